@@ -1,0 +1,79 @@
+#pragma once
+// The engine log: three levels, pluggable sinks and subscribers.
+// Every line goes to every sink and subscriber in the order they were added. Thread-safe.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+
+const char* LogLevelName(LogLevel level);
+
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void Write(LogLevel level, std::string_view line) = 0;
+};
+
+// Writes "[level] line" to standard error.
+class StderrSink : public LogSink {
+public:
+    void Write(LogLevel level, std::string_view line) override;
+};
+
+// Appends lines to a file, flushing each line so a crash loses nothing.
+class FileSink : public LogSink {
+public:
+    explicit FileSink(const std::string& path);
+    ~FileSink() override;
+    bool IsOpen() const { return file_ != nullptr; }
+    void Write(LogLevel level, std::string_view line) override;
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+// Keeps lines in memory; tests read them.
+class CaptureSink : public LogSink {
+public:
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
+    void Write(LogLevel level, std::string_view line) override;
+    std::vector<Line> Lines() const;
+    std::vector<std::string> Texts(LogLevel level) const;
+    bool Contains(std::string_view fragment) const;
+    size_t Count(std::string_view fragment) const;
+    void Clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<Line> lines_;
+};
+
+class Log {
+public:
+    using Subscriber = std::function<void(LogLevel, std::string_view)>;
+
+    static void Info(std::string_view line) { Write(LogLevel::Info, line); }
+    static void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
+    static void Error(std::string_view line) { Write(LogLevel::Error, line); }
+    static void Write(LogLevel level, std::string_view line);
+
+    static void AddSink(std::shared_ptr<LogSink> sink);
+    static void RemoveSink(const std::shared_ptr<LogSink>& sink);
+    static void ClearSinks();
+
+    // Subscribers see every line (the platform layer hooks crash and analytics reporting here).
+    // Returns an id for Unsubscribe.
+    static int Subscribe(Subscriber subscriber);
+    static void Unsubscribe(int id);
+};
+
+}  // namespace engine
