@@ -22,7 +22,7 @@ endfunction()
 
 macro(sprout_add_folders)
   foreach(dir ${ARGN})
-    if(EXISTS ${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
       add_subdirectory(${dir})
     endif()
   endforeach()
