@@ -55,6 +55,7 @@ protected:
 
 private:
     friend class Node;
+    friend class SceneLoader;
     friend class World;
     // Brings the lifecycle state in line with the node's activity and the enabled flag.
     void Refresh();

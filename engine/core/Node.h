@@ -135,6 +135,7 @@ protected:
 
 private:
     friend class Scene;
+    friend class SceneLoader;
     friend class SceneManager;
     friend class World;
     friend class Component;

@@ -21,6 +21,21 @@ Node* Scene::AddRoot(std::unique_ptr<Node> node) {
     return raw;
 }
 
+void Scene::BringPendingToLife() {
+    auto pending = std::move(pendingRoots_);
+    pendingRoots_.clear();
+    std::vector<Ref<Node>> added;
+    for (auto& n : pending) {
+        Node* raw = n.get();
+        raw->parent_ = nullptr;
+        roots_.push_back(std::move(n));
+        raw->SetScene(this);
+        added.emplace_back(raw);
+    }
+    for (auto& r : added)
+        if (Node* n = r.Get(); n && n->GetScene() == this && !n->GetParent()) n->RefreshActive();
+}
+
 Node* Scene::FindRoot(std::string_view name) const {
     for (auto& r : roots_)
         if (r->GetName() == name) return r.get();

@@ -26,6 +26,10 @@ public:
 private:
     friend class Node;
     friend class SceneManager;
+    friend class SceneLoader;
+    // Roots built by a loader; they come to life together when the scene is added.
+    void BringPendingToLife();
+    std::vector<std::unique_ptr<Node>> pendingRoots_;
     std::unique_ptr<Node> TakeRoot(Node* node);
     std::string name_;
     bool persistent_;

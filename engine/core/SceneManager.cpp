@@ -26,6 +26,7 @@ Scene* SceneManager::Add(std::unique_ptr<Scene> scene, LoadMode mode) {
     Scene* raw = scene.get();
     scenes_.push_back(std::move(scene));
     if (mode == LoadMode::Single || !active_) active_ = raw;
+    raw->BringPendingToLife();
     return raw;
 }
 

@@ -67,6 +67,7 @@ protected:
 
 private:
     friend class Node;
+    friend class SceneLoader;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};

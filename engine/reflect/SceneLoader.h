@@ -1,0 +1,41 @@
+#pragma once
+// Builds scenes and templates from their JSON node trees (see docs/content-format.md),
+// setting component fields by name through the type registry. Errors are logged with the
+// file and the node's path and the rest of the file still loads.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+// Looks up assets that scene files reference: {"asset": "name"} or {"bundle": "b", "asset": "name"}.
+class AssetResolver {
+public:
+    virtual ~AssetResolver() = default;
+    // nullptr with `error` set when there is no such asset.
+    virtual Object* ResolveAsset(std::string_view bundle, std::string_view asset, std::string& error) = 0;
+};
+
+class SceneLoader {
+public:
+    explicit SceneLoader(AssetResolver* assets = nullptr) : assets_(assets) {}
+
+    // A scene: its roots are built and resolved before any of them comes to life. nullptr when
+    // the text is not valid JSON or not a scene.
+    std::unique_ptr<Scene> LoadScene(std::string_view text, const std::string& fileName);
+    // Builds the roots of a scene file as detached nodes (for tests and tools).
+    std::vector<std::unique_ptr<Node>> LoadSceneRoots(std::string_view text, const std::string& fileName, std::string* sceneName = nullptr);
+    // A template: one detached node tree, or nullptr.
+    std::unique_ptr<Node> LoadTemplate(std::string_view text, const std::string& fileName);
+
+    int ErrorCount() const { return errors_; }
+
+private:
+    struct Impl;
+    AssetResolver* assets_;
+    int errors_ = 0;
+};
+
+}  // namespace engine
