@@ -1,0 +1,86 @@
+#include "app/sprout/App.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include "engine/assets/AssetFolder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/reflect/SceneLoader.h"
+
+namespace sprout {
+namespace {
+volatile std::sig_atomic_t g_interrupted = 0;
+void OnSignal(int) { g_interrupted = 1; }
+}  // namespace
+
+App::App(Options options) : options_(std::move(options)) {}
+
+App::~App() { Stop(); }
+
+bool App::Start() {
+    using namespace engine;
+    std::error_code ec;
+    std::filesystem::create_directories(options_.dataDir, ec);
+    if (ec) Log::Warning("sprout: cannot create the data folder '" + options_.dataDir + "': " + ec.message());
+    if (!std::filesystem::is_directory(options_.assetsDir)) {
+        Log::Error("sprout: the assets folder '" + options_.assetsDir + "' does not exist");
+        return false;
+    }
+    RegisterAllTypes();
+    if (options_.headless) World::Get().SetClock(std::make_unique<VirtualClock>(1.0 / options_.fps));
+    else World::Get().SetClock(std::make_unique<RealClock>());
+    assets_ = std::make_unique<AssetFolder>(options_.assetsDir);
+
+    std::string error;
+    auto text = assets_->ReadFile(options_.scene, &error);
+    if (!text) {
+        Log::Error("sprout: cannot open the scene: " + error);
+        return false;
+    }
+    SceneLoader loader(assets_.get());
+    auto scene = loader.LoadScene(*text, options_.scene);
+    if (!scene) return false;
+    World::Get().Scenes().Add(std::move(scene), LoadMode::Single);
+    started_ = true;
+    return true;
+}
+
+void App::Frame() { engine::World::Get().Frame(); }
+
+void App::Stop() {
+    if (!started_) return;
+    started_ = false;
+    engine::World::Reset();
+    assets_.reset();
+}
+
+int App::Run() {
+    using namespace engine;
+    if (!Start()) return 1;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    auto& world = World::Get();
+    long long frames = 0;
+    auto next = std::chrono::steady_clock::now();
+    while (!world.QuitRequested() && !g_interrupted) {
+        if (options_.frames >= 0 && frames >= options_.frames) break;
+        Frame();
+        ++frames;
+        if (!options_.headless) {
+            int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : static_cast<int>(options_.fps);
+            next += std::chrono::microseconds(1000000 / std::max(1, fps));
+            auto now = std::chrono::steady_clock::now();
+            if (next > now) std::this_thread::sleep_until(next);
+            else next = now;
+        }
+    }
+    Log::Info("sprout: stopped after " + std::to_string(frames) + " frames");
+    Stop();
+    return 0;
+}
+
+}  // namespace sprout

@@ -1,0 +1,79 @@
+#include "app/sprout/Options.h"
+
+#include <cstdlib>
+
+namespace sprout {
+
+std::string UsageText() {
+    return "Usage: sprout [options]\n"
+           "Runs a game from a packaged assets folder. Without options it runs the demo.\n"
+           "\n"
+           "  --assets DIR     packaged assets folder (default: the demo content)\n"
+           "  --data DIR       persistent data folder (default: $XDG_DATA_HOME/sprout or ~/.local/share/sprout)\n"
+           "  --scene FILE     scene file inside the assets folder to open first (default: boot.scene.json)\n"
+           "  --headless       no window; frames advance on a virtual clock\n"
+           "  --frames N       stop after N frames with status 0 (headless runs)\n"
+           "  --fps F          frames per second of the virtual clock (default: 60)\n"
+           "  --help           show this text\n";
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/sprout";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/sprout";
+    return ".sprout-data";
+}
+
+std::string DefaultAssetsDir() { return SPROUT_DEMO_DIR; }
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    o.assetsDir = DefaultAssetsDir();
+    o.dataDir = DefaultDataDir();
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return std::nullopt;
+        } else if (a == "--data") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            long long n = std::strtoll(v.c_str(), &end, 10);
+            if (!end || *end || n < 0) {
+                error = "--frames takes a whole number >= 0, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (a == "--fps") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            double f = std::strtod(v.c_str(), &end);
+            if (!end || *end || !(f > 0 && f <= 1000)) {
+                error = "--fps takes a number between 0 and 1000, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.fps = f;
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace sprout

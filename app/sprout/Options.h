@@ -1,0 +1,26 @@
+#pragma once
+// Command line of the `sprout` executable (see docs/cli.md).
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sprout {
+
+struct Options {
+    std::string assetsDir;   // packaged read-only assets folder
+    std::string dataDir;     // persistent data folder
+    std::string scene = "boot.scene.json";
+    bool headless = false;
+    long long frames = -1;   // headless: stop after this many frames (-1: until quit)
+    double fps = 60;
+    bool help = false;
+};
+
+// Parses argv; on a bad command line returns nullopt and sets `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string UsageText();
+// $XDG_DATA_HOME/sprout, else ~/.local/share/sprout.
+std::string DefaultDataDir();
+std::string DefaultAssetsDir();
+
+}  // namespace sprout

@@ -1,0 +1,15 @@
+#include "app/sprout/App.h"
+#include "engine/assets/AssetTypes.h"
+#include "engine/core/CoreTypes.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace sprout {
+
+// One visible place where every layer registers its types, bottom up.
+void RegisterAllTypes() {
+    auto& r = engine::TypeRegistry::Get();
+    engine::RegisterCoreTypes(r);
+    engine::RegisterAssetTypes(r);
+}
+
+}  // namespace sprout

@@ -1,0 +1,14 @@
+#include "engine/assets/AssetTypes.h"
+
+#include "engine/assets/TemplateAsset.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace engine {
+
+void RegisterAssetTypes(TypeRegistry& r) {
+    r.Register<TextAsset>();
+    r.Register<TemplateAsset>();
+}
+
+}  // namespace engine

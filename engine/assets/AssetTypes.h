@@ -1,0 +1,6 @@
+#pragma once
+
+namespace engine {
+class TypeRegistry;
+void RegisterAssetTypes(TypeRegistry& registry);
+}  // namespace engine
