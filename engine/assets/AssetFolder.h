@@ -1,7 +1,7 @@
 #pragma once
 // Assets read from a folder (the packaged assets folder of a desktop build, or a content
 // source folder). Paths are relative to the folder and checked: nothing outside it is read.
-// Kinds by extension: .lua .txt .json text; .prefab.json templates; .scene.json scene text.
+// Kinds by extension as in AssetFactory.h.
 #include <map>
 #include <memory>
 #include <optional>
