@@ -1,7 +1,10 @@
 #include "app/sprout/App.h"
+#include "boot/PlatformTypes.h"
+#include "content/ContentTypes.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "online/OnlineTypes.h"
 
 namespace sprout {
 
@@ -10,6 +13,9 @@ void RegisterAllTypes() {
     auto& r = engine::TypeRegistry::Get();
     engine::RegisterCoreTypes(r);
     engine::RegisterAssetTypes(r);
+    RegisterPlatformTypes(r);
+    RegisterContentTypes(r);
+    RegisterOnlineTypes(r);
 }
 
 }  // namespace sprout
