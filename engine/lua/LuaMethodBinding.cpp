@@ -47,6 +47,7 @@ const lua_CFunction* LuaMethodBinding::Trampolines(bool isStatic, std::index_seq
 }
 
 void LuaMethodBinding::Install(lua_State* L) {
+    LuaStackGuard guard(L);
     lua_newtable(L);
     LuaRuntime::From(L).closuresRef = luaL_ref(L, LUA_REGISTRYINDEX);
 }
