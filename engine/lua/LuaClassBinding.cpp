@@ -175,7 +175,6 @@ int LuaClassBinding::Index(lua_State* L) {
     LuaCallSite site;
     site.type = static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(2)));
     return LuaBoundary::Run(L, site, [L, &site]() -> int {
-        if (lua_type(L, 2) == LUA_TSTRING) site.member = lua_tostring(L, 2);
         lua_pushvalue(L, 2);
         int kind = lua_rawget(L, lua_upvalueindex(1));
         if (kind == LUA_TNIL) {
@@ -208,7 +207,6 @@ int LuaClassBinding::NewIndex(lua_State* L) {
     site.argBase = 3;
     site.assignment = true;
     return LuaBoundary::Run(L, site, [L, &site]() -> int {
-        if (lua_type(L, 2) == LUA_TSTRING) site.member = lua_tostring(L, 2);
         lua_pushvalue(L, 2);
         int kind = lua_rawget(L, lua_upvalueindex(1));
         if (kind == LUA_TNIL) {
