@@ -1,5 +1,5 @@
 #pragma once
-// KeyValueStore: the engine's key-value store on SQLite (DESIGN §2; spec Part 1.1 `LocalStorage`).
+// KeyValueStore: the engine's key-value store on SQLite; the boot layer's LocalStorage wraps it.
 //
 // One namespace of keys; a key holds one value that is an int (int32), a float or a string.
 // Setting a key with another type replaces the old value and its type.
