@@ -1,4 +1,5 @@
 #include "app/sprout/App.h"
+#include "boot/RunEnv.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -10,6 +11,7 @@ void RegisterAllTypes() {
     auto& r = engine::TypeRegistry::Get();
     engine::RegisterCoreTypes(r);
     engine::RegisterAssetTypes(r);
+    RegisterBootTypes(r);
 }
 
 }  // namespace sprout
