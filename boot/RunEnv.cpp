@@ -43,7 +43,9 @@ engine::Component* CameraOfChild(engine::Node* node, std::string_view childName)
     for (const auto& child : node->Children())
         if (child->GetName() == childName) {
             engine::Component* camera = child->GetComponent("Camera");
-            if (!camera) engine::Log::Warning("RunEnv: the child '" + std::string(childName) + "' has no camera");
+            // Until a camera type is registered no node can carry one.
+            if (!camera && engine::TypeRegistry::Get().Find("Camera"))
+                engine::Log::Warning("RunEnv: the child '" + std::string(childName) + "' has no camera");
             return camera;
         }
     engine::Log::Error("RunEnv: the run environment node '" + node->GetName() + "' has no child '" +

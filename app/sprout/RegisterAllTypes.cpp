@@ -3,6 +3,7 @@
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "script/ScriptTypes.h"
 
 namespace sprout {
 
@@ -12,6 +13,7 @@ void RegisterAllTypes() {
     engine::RegisterCoreTypes(r);
     engine::RegisterAssetTypes(r);
     RegisterBootTypes(r);
+    RegisterScriptTypes(r);
 }
 
 }  // namespace sprout
