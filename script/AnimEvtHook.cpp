@@ -1,0 +1,3 @@
+#include "script/AnimEvtHook.h"
+
+void SendAnimEvtToEventBus(const std::string& key) { (void)key; }
