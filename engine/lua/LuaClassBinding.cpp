@@ -15,6 +15,7 @@
 namespace engine {
 
 void LuaClassBinding::Install(lua_State* L) {
+    LuaStackGuard guard(L);
     lua_newtable(L);
     LuaRuntime::From(L).classTablesRef = luaL_ref(L, LUA_REGISTRYINDEX);
 }
@@ -54,6 +55,8 @@ bool LuaClassBinding::PushParent(lua_State* L, std::string_view name, std::strin
 
 void LuaClassBinding::InstallType(lua_State* L, const TypeInfo& type) {
     if (type.name.empty()) return;
+    LuaStackGuard guard(L);
+    if (!lua_checkstack(L, 10)) throw std::runtime_error("Lua stack overflow");
     int top = lua_gettop(L);
     std::string_view last;
     if (!PushParent(L, type.name, last)) {
