@@ -85,15 +85,23 @@ BENCHMARK(BM_Baseline_LuaLoop)->MinTime(0.2);
 BENCHMARK(BM_Send_FromCpp)->MinTime(0.2);
 BENCHMARK(BM_Send_FromLua)->MinTime(0.2);
 
+// C++ allocations per send in steady state, sent from C++ and from Lua.
 void ReportAllocations() {
     const Value payload(1);
-    for (int i = 0; i < 100; ++i) S().bus->Send("Bench", payload);  // steady state
+    const Value args[] = {payload};
     constexpr int kSends = 10000;
+    for (int i = 0; i < 100; ++i) {
+        S().bus->Send("Bench", payload);
+        S().fromLua->Call(args);
+    }
     size_t before = sprout_bench::AllocationCount();
     for (int i = 0; i < kSends; ++i) S().bus->Send("Bench", payload);
-    size_t after = sprout_bench::AllocationCount();
-    std::printf("C++ allocations per Send to %d Lua handlers: %.3f\n", kHandlers,
-                static_cast<double>(after - before) / kSends);
+    size_t fromCpp = sprout_bench::AllocationCount() - before;
+    before = sprout_bench::AllocationCount();
+    for (int i = 0; i < kSends; ++i) S().fromLua->Call(args);
+    size_t fromLua = sprout_bench::AllocationCount() - before;
+    std::printf("C++ allocations per Send to %d Lua handlers: %.3f from C++, %.3f from Lua\n", kHandlers,
+                static_cast<double>(fromCpp) / kSends, static_cast<double>(fromLua) / kSends);
 }
 
 }  // namespace
