@@ -12,13 +12,16 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "script/AnimEvtHook.h"
 #include "script/FwLuaRunMgr.h"
+#include "script/FwLuaRunUpdates.h"
 #include "script/InjectionPass.h"
+#include "script/LuaCalls.h"
 #include "script/PrimaryPointer.h"
 #include "script/ScriptChunks.h"
 
 FwLuaRun::FwLuaRun() = default;
 
 FwLuaRun::~FwLuaRun() {
+    FwLuaRunUpdates::Instance().Remove(this);
     if (registered_ && FwLuaRunMgr::Instance().Find(GetTransform()) == this) FwLuaRunMgr::Instance().Remove(GetTransform());
 }
 
@@ -56,6 +59,8 @@ void FwLuaRun::OnCreate() {
     }
     luaStart = ScriptChunks::Function(*scriptEnv, "start");
     luaUpdate = ScriptChunks::Function(*scriptEnv, "update");
+    updateFast_ = LuaCalls::OfEnv(luaUpdate, env).get();
+    hasUpdate_ = luaUpdate != nullptr;
     luaOnDestroy = ScriptChunks::Function(*scriptEnv, "ondestroy");
     luaOnEnabled = ScriptChunks::Function(*scriptEnv, "onEnabled");
     luaOnDisabled = ScriptChunks::Function(*scriptEnv, "onDisabled");
@@ -78,14 +83,22 @@ void FwLuaRun::Inject() {
 }
 
 void FwLuaRun::OnEnable() {
+    if (updateFast_) FwLuaRunUpdates::Instance().Add(this);
     if (auto fn = luaOnEnabled) ScriptChunks::Call(*fn, *this, "onEnabled");
 }
 
 void FwLuaRun::OnDisable() {
+    FwLuaRunUpdates::Instance().Remove(this);
     if (auto fn = luaOnDisabled) ScriptChunks::Call(*fn, *this, "onDisabled");
 }
 
+void FwLuaRun::SetLuaUpdateTime(float seconds) {
+    LuaUpdateTime_ = seconds;
+    FwLuaRunUpdates::Instance().SetInterval(this, seconds);
+}
+
 void FwLuaRun::OnStart() {
+    FwLuaRunUpdates::Instance().Started(this);
     if (auto fn = luaStart) {
         AddFitScreen();
         ScriptChunks::Call(*fn, *this, "start");
@@ -93,17 +106,23 @@ void FwLuaRun::OnStart() {
 }
 
 void FwLuaRun::OnTick() {
-    engine::Ref<FwLuaRun> self(this);
-    const double now = engine::Time::time();
-    if (luaUpdate && now - luaUpdateTime > LuaUpdateTime) {
-        luaUpdateTime = now;
-        auto fn = luaUpdate;  // the call may drop this component's functions
-        ScriptChunks::Call(*fn, *this, "update");
+    const engine::TimeState& time = engine::Time::State();
+    if (FwLuaRunUpdates::DueInFrame(time.frameCount)) {
+        engine::Ref<FwLuaRun> self(this);
+        FwLuaRunUpdates::Instance().Run();
         if (!self) return;
     }
-    if (inputListener) {
+    if (hasUpdate_ && updateSlot_ < 0 && time.time - luaUpdateTime > LuaUpdateTime_) {
+        // Not a member of the pass (its "update" is not a function of the shared environment).
+        luaUpdateTime = time.time;
+        engine::Ref<FwLuaRun> self(this);
+        CallUpdate();
+        if (!self) return;
+    }
+    if (hasInputListener_) {
         engine::Vector3 position;
         if (ReadPrimaryPointer(position)) {
+            engine::Ref<FwLuaRun> self(this);
             ActionEx listener = inputListener;
             try {
                 listener(engine::Value(position));
@@ -113,16 +132,34 @@ void FwLuaRun::OnTick() {
             if (!self) return;
         }
     }
-    const double real = engine::Time::realtimeSinceStartup();
-    if (real - lastGCTime > GCInterval && luaEnv) {
-        luaEnv->Tick();
-        lastGCTime = real;
+    // One look at the real clock per frame serves every FwLuaRun.
+    if (time.frameCount != gcCheckedFrame) {
+        gcCheckedFrame = time.frameCount;
+        const double real = engine::Time::realtimeSinceStartup();
+        if (real - lastGCTime > GCInterval && luaEnv) {
+            luaEnv->Tick();
+            lastGCTime = real;
+        }
     }
-    RunTasks();
+    if (tasksHot_ && !tasksHot_->empty()) RunTasks();
+}
+
+void FwLuaRun::CallUpdate() {
+    try {
+        if (updateFast_) {
+            LuaCalls::CallNoArgs(*luaEnv, *updateFast_);  // does not touch the function once called
+        } else {
+            auto fn = luaUpdate;  // the call may drop this component's functions
+            fn->Call({});
+        }
+    } catch (const engine::LuaError& e) {
+        ScriptChunks::Report(e, *this, "update");
+    } catch (const std::exception& e) {
+        engine::Log::Error(ScriptChunks::Describe(*this) + " update: " + e.what());
+    }
 }
 
 void FwLuaRun::RunTasks() {
-    if (!timerTask || timerTask->empty()) return;
     engine::Ref<FwLuaRun> self(this);
     const float dt = engine::Time::unscaledDeltaTime();
     for (size_t i = timerTask->size(); i-- > 0;) {
@@ -148,7 +185,10 @@ std::shared_ptr<FwTask> FwLuaRun::AddTask(ActionEx act, float dtime, int times, 
         engine::Log::Error(ScriptChunks::Describe(*this) + " AddTask: the interval must be a number of seconds >= 0");
         return nullptr;
     }
-    if (!timerTask) timerTask = std::make_unique<std::vector<std::shared_ptr<FwTask>>>();
+    if (!timerTask) {
+        timerTask = std::make_unique<std::vector<std::shared_ptr<FwTask>>>();
+        tasksHot_ = timerTask.get();
+    }
     auto task = std::make_shared<FwTask>();
     task->CallBack = std::move(act);
     task->deltaTime = dtime;
@@ -190,6 +230,7 @@ void FwLuaRun::OnTest(std::string val) { engine::Log::Info(">>>>> OnTest: " + va
 void FwLuaRun::AddFitScreen() {}
 
 void FwLuaRun::OnDestroy() {
+    FwLuaRunUpdates::Instance().Remove(this);
     engine::Transform* transform = GetTransform();
     if (registered_ && FwLuaRunMgr::Instance().Find(transform) == this) FwLuaRunMgr::Instance().Remove(transform);
     registered_ = false;
@@ -200,20 +241,24 @@ void FwLuaRun::OnDestroy() {
 void FwLuaRun::DropScript() {
     luaStart.reset();
     luaUpdate.reset();
+    updateFast_ = nullptr;
+    hasUpdate_ = false;
     luaOnDestroy.reset();
     luaOnEnabled.reset();
     luaOnDisabled.reset();
     luaOnMessage = nullptr;
     inputListener = nullptr;
+    hasInputListener_ = false;
     scriptEnv.reset();
     injections.clear();
     timerTask.reset();
+    tasksHot_ = nullptr;
 }
 
 void FwLuaRun::Reflect(engine::TypeBuilder<FwLuaRun>& t) {
     t.Base<engine::Component>()
         .Field("luaScripts", &FwLuaRun::luaScripts)
-        .Field("LuaUpdateTime", &FwLuaRun::LuaUpdateTime)
+        .Property("LuaUpdateTime", &FwLuaRun::GetLuaUpdateTime, &FwLuaRun::SetLuaUpdateTime, true)
         .Method("GetTable", &FwLuaRun::GetTable)
         .Method("OnMessage", &FwLuaRun::OnMessage, engine::Optional{1})
         .Method("OnAnimEvt", &FwLuaRun::OnAnimEvt)

@@ -18,6 +18,7 @@
 
 namespace engine {
 class LuaEnv;
+class LuaFunction;
 class LuaTable;
 class ScriptFunction;
 class ScriptTable;
@@ -27,13 +28,25 @@ class TypeBuilder;
 
 class FwLuaRun : public engine::Component {
     SPROUT_OBJECT(FwLuaRun, engine::Component)
+    // What every frame tick reads, together on the first cache lines after the base.
+    engine::LuaFunction* updateFast_ = nullptr;  // luaUpdate itself, when it is a function of luaEnv
+    double luaUpdateTime = 0;                    // game time of the last "update" call
+    std::vector<std::shared_ptr<FwTask>>* tasksHot_ = nullptr;  // timerTask.get()
+    int updateSlot_ = -1;  // member slot in FwLuaRunUpdates, -1 when not a member
+    float LuaUpdateTime_ = 0.1f;
+    bool hasUpdate_ = false;
+    bool hasInputListener_ = false;
+    bool paused = false;
+
 public:
     FwLuaRun();
     ~FwLuaRun() override;
 
     // Scene fields.
     std::vector<engine::Ref<engine::TextAsset>> luaScripts;
-    float LuaUpdateTime = 0.1f;
+    // Minimum seconds of game time between two "update" calls (scene field "LuaUpdateTime").
+    float GetLuaUpdateTime() const { return LuaUpdateTime_; }
+    void SetLuaUpdateTime(float seconds);
 
     static constexpr float GCInterval = 1.0f;
     static inline const std::string_view keys[] = {"_FGO"};
@@ -50,7 +63,10 @@ public:
     void AddFitScreen();
     void SetPause(bool pause) { paused = pause; }
     bool IsPaused() const { return paused; }
-    void SetInputListener(ActionEx act) { inputListener = std::move(act); }
+    void SetInputListener(ActionEx act) {
+        inputListener = std::move(act);
+        hasInputListener_ = static_cast<bool>(inputListener);
+    }
 
     // Appends a task and returns it; a delay that is negative or not a number is refused with an
     // error line (nullptr).
@@ -75,6 +91,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend class FwLuaRunUpdates;
+    void CallUpdate();
     void RunTasks();
     void DropScript();
 
@@ -83,12 +101,11 @@ private:
 
     static inline engine::LuaEnv* luaEnv = nullptr;  // the shared environment, stored at creation
     static inline double lastGCTime = 0;
+    static inline long long gcCheckedFrame = -1;
 
     std::shared_ptr<engine::ScriptFunction> luaStart, luaUpdate, luaOnDestroy, luaOnEnabled, luaOnDisabled;
     ActionEx luaOnMessage;
     std::shared_ptr<engine::LuaTable> scriptEnv;
-    double luaUpdateTime = 0;
-    bool paused = false;
     ActionEx inputListener;
     bool registered_ = false;
 };
