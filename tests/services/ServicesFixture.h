@@ -56,7 +56,9 @@ protected:
         MessengerInternal::DEFAULT_MODE = MessengerMode::DONT_REQUIRE_LISTENER;
         if (MessageCenter::HasInstance()) MessageCenter::Instance().RemoveAllListener();
         // Every call through the bus leaves the Lua stack as it found it.
-        if (RunEnv::HasLuaEnv()) EXPECT_EQ(lua_gettop(lua().State()), 0);
+        if (RunEnv::HasLuaEnv()) {
+            EXPECT_EQ(lua_gettop(lua().State()), 0);
+        }
         RunEnv::ResetForTests();
         engine::Log::RemoveSink(log);
     }
