@@ -38,7 +38,8 @@ size_t CharCount(const std::string& s) {
 }
 
 engine::Task<void> DownloadUpdate(std::string fileName, std::string uri, std::string target) {
-    std::optional<WebResponse> body = co_await WebRequestAsync::Get(uri);
+    auto download = WebRequestAsync::Get(uri);
+    std::optional<WebResponse> body = co_await std::move(download);
     if (!body) co_return;
     if (!WriteReplacing(target, body->Text())) {
         Logger::Error<ConfigManager>("CheckUpdate", "could not write " + target);

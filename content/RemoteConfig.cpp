@@ -56,7 +56,10 @@ engine::Task<std::optional<std::string>> RemoteConfig::QueryAsync() {
     // Without a region there is no root, so there is nothing to fetch (a bare path would be
     // read as a local file).
     std::optional<WebResponse> body;
-    if (!url.empty()) body = co_await WebRequestAsync::Get(url);
+    if (!url.empty()) {
+        auto download = WebRequestAsync::Get(url);
+        body = co_await std::move(download);
+    }
     if (body) {
         jsonData = body->Text();
         Items items;
@@ -89,7 +92,8 @@ engine::Task<std::optional<std::string>> RemoteConfig::QueryAsyncWithPath(std::s
         if (!clean) Logger::Error<RemoteConfig>("QueryAsyncWithPath", "refused path: " + path);
         co_return std::nullopt;
     }
-    std::optional<WebResponse> body = co_await WebRequestAsync::Get(root + "/" + *clean);
+    auto download = WebRequestAsync::Get(root + "/" + *clean);
+    std::optional<WebResponse> body = co_await std::move(download);
     if (!body) co_return std::nullopt;
     jsonData = body->Text();
     co_return jsonData;

@@ -15,15 +15,28 @@ void WebRequestAsync::OnProgress(float val) {
 engine::Task<std::optional<WebResponse>> WebRequestAsync::Get(std::string uri, std::function<void(float)> progress,
                                                               WebRequestOptions options) {
     auto self = std::make_shared<WebRequestAsync>();
-    co_return co_await self->GetAsync(std::move(uri), std::move(progress), std::move(options));
+    self->progressAction = std::move(progress);
+    self->options_ = std::move(options);
+    return RunOwned(std::move(self), std::move(uri));
+}
+
+engine::Task<std::optional<WebResponse>> WebRequestAsync::RunOwned(std::shared_ptr<WebRequestAsync> self, std::string uri) {
+    auto run = self->Run(std::move(uri));
+    co_return co_await std::move(run);
 }
 
 engine::Task<std::optional<WebResponse>> WebRequestAsync::GetAsync(std::string uri, std::function<void(float)> progress,
                                                                    WebRequestOptions options) {
+    progressAction = std::move(progress);
+    options_ = std::move(options);
+    return Run(std::move(uri));
+}
+
+engine::Task<std::optional<WebResponse>> WebRequestAsync::Run(std::string uri) {
     auto keepAlive = shared_from_this();
+    const WebRequestOptions& options = options_;
     if (uri.find("://") == std::string::npos) uri = "file://" + uri;
     Profiler::Instance().Begin("WebRequestAsync:GetAsync", uri);
-    progressAction = std::move(progress);
     int64_t code = 0;
     int tryTimes = kAttempts;
     std::optional<engine::HttpResponse> last;
@@ -44,7 +57,8 @@ engine::Task<std::optional<WebResponse>> WebRequestAsync::GetAsync(std::string u
                     if (auto s = weak.lock()) s->OnProgress(p);
                 };
             }
-            engine::HttpResponse r = co_await engine::HttpClient::Get().Send(std::move(request));
+            auto sent = engine::HttpClient::Get().Send(std::move(request));
+            engine::HttpResponse r = co_await sent;
             if (r.Ok()) {
                 last = std::move(r);
                 break;

@@ -36,7 +36,13 @@ public:
 
     static engine::Task<std::optional<WebResponse>> Get(std::string uri, std::function<void(float)> progress = {},
                                                         WebRequestOptions options = {});
-    // The download itself; keep the object alive until it completes (Get does).
+    // The download itself; the object must be owned by a shared_ptr (Get makes one).
     engine::Task<std::optional<WebResponse>> GetAsync(std::string uri, std::function<void(float)> progress,
                                                       WebRequestOptions options = {});
+
+private:
+    // The coroutine itself takes only the URL; the options live in the object.
+    static engine::Task<std::optional<WebResponse>> RunOwned(std::shared_ptr<WebRequestAsync> self, std::string uri);
+    engine::Task<std::optional<WebResponse>> Run(std::string uri);
+    WebRequestOptions options_;
 };
