@@ -10,7 +10,7 @@
 #include "boot/Platform.h"
 #include "boot/StatisticsSink.h"
 #include "boot/TimeEx.h"
-#include "boot/Util.h"
+#include "boot/RunEnv.h"
 #include "boot/util/StringHelper.h"
 #include "content/ApiServer.h"
 #include "content/AtomicFile.h"
@@ -51,7 +51,7 @@ std::optional<std::string> JoinChecked(const char* method, const std::string& di
 
 std::string RemoteBundleManager::AppHotfixResPath() const { return PathHelper::AppHotfixResPath(); }
 
-std::string RemoteBundleManager::PlatformName() const { return Util::GetPlatformStr(); }
+std::string RemoteBundleManager::PlatformName() const { return RunEnv::PlatformName(); }
 
 std::string RemoteBundleManager::GetRemoteFileUri(const std::string& dir, const std::string& file, bool isStreaming) {
     auto path = JoinChecked("GetRemoteFileUri", dir, file);

@@ -32,6 +32,9 @@ public:
     static constexpr int32_t BundleUpdateCheckTime = 3600;
     static constexpr int32_t MaxBundleTaskCount = 4;
 
+    // Completes an update that a crash interrupted while it moved into place.
+    void Init() override { RecoverInterruptedUpdate(); }
+
     // The hotfix folder (ends with '/').
     std::string AppHotfixResPath() const;
 

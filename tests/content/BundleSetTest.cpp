@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "BundleFixture.h"
+#include "boot/RunEnv.h"
 #include "content/HotfixCommit.h"
+#include "content/VerUpdater.h"
 #include <nlohmann/json.hpp>
 
 using test_support::ReadAll;
@@ -302,6 +304,23 @@ TEST_F(BundleTest, AnInterruptedMoveIntoPlaceIsCompletedAtTheNextStart) {
     EXPECT_EQ(ReadAll(Hotfix("hall/Version.txt")), v2.ToJson());
     EXPECT_FALSE(fs::exists(Hotfix(".update-journal")));
     EXPECT_FALSE(fs::exists(Hotfix("hall/ui.download")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BundleTest, TheDiagnosticVersionCheckLogsWhatTheNetworkHas) {
+    RunEnv::SetUpdateUrl(cdn.Root());
+    cdn.Serve(RemotePath("hall/Version.txt"), "{\"Version\":9}");
+    auto node = engine::Node::Create("check");
+    auto* check = node->AddComponent<VerUpdater>();
+    check->StartCheck("hall");
+    EXPECT_EQ(check->SubGame, "hall");
+    EXPECT_TRUE(log->Contains("StartCheck>>>>: " + cdn.Root() + "/hall"));
+    std::string url = cdn.Root() + "/PC/StreamingAssets/hall/Version.txt";
+    ASSERT_TRUE(test_support::RunFrames([&] { return log->Contains(url + " = > {\"Version\":9}"); }));
+    RunEnv::SetUpdateUrl("");
 }
 
 }  // namespace
