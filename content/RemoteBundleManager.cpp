@@ -15,6 +15,7 @@
 #include "content/ApiServer.h"
 #include "content/AtomicFile.h"
 #include "content/BundleDownloadList.h"
+#include "content/BundleFetcher.h"
 #include "content/HotfixCommit.h"
 #include "content/WebRequestAsync.h"
 #include "engine/async/WhenAll.h"
@@ -322,10 +323,9 @@ engine::Task<bool> RemoteBundleManager::LoadBundle(std::string bundleName, int32
             if (auto r = weak.lock()) r->DownloadSize = static_cast<int32_t>(static_cast<double>(size) * std::clamp(p, 0.0f, 1.0f));
         };
         staged = HotfixCommit::StagedPath(*target);
-        WebRequestOptions options;
-        options.saveToFile = staged;
-        engine::Task<std::optional<WebResponse>> download = WebRequestAsync::Get(uri, progress, options);
-        std::optional<WebResponse> response = co_await download;
+        // Received, hashed and written off the main thread.
+        engine::Task<std::optional<engine::HttpResponse>> download = BundleFetcher::Get(uri, staged, progress);
+        std::optional<engine::HttpResponse> response = co_await download;
         if (response) {
             SetBundleDownloadSize(bundleName, size);
             if (response->size != size) {
@@ -352,6 +352,8 @@ engine::Task<bool> RemoteBundleManager::LoadBundle(std::string bundleName, int32
     }
     SetBundleDownloadCompleted(bundleName, ok);
     --currentDownloadCount;
+    // The freed slot takes the next queued bundle now rather than at the next frame tick.
+    CheckDownloadQueue(MaxBundleTaskCount);
     co_return ok;
 }
 

@@ -5,7 +5,8 @@
 //
 // LoadBundleSet downloads the remote "Version.txt", compares it with the local one, queues the
 // new, changed or damaged bundles by priority and completes when they all arrived. The frame tick
-// calls Update(), which starts queued downloads (up to five at once). Each bundle is downloaded
+// calls Update(), which starts queued downloads (up to five at once); a finished download hands
+// its slot to the next queued bundle at once. Each bundle is downloaded
 // beside its place, checked by size and MD5, and the whole set is moved into place when every
 // bundle arrived, the version file last (HotfixCommit). Nothing is deleted from the hotfix folder.
 //
