@@ -263,7 +263,9 @@ engine::Task<bool> RemoteBundleManager::AddToBundlesQueue(std::string setName, s
             } catch (const std::exception&) {
                 succeeded = false;
             }
-            if (!succeeded) {
+            // A record of other content (the remote set changed since it downloaded) is stale
+            // too: keeping it would store a version file that claims bytes we never fetched.
+            if (!succeeded || existing->MD5 != entry.MD5) {
                 Remove(key);
                 LogLine("AddToBundlesQueue", "Reload : " + key);
             }

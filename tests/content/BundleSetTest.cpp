@@ -145,6 +145,22 @@ TEST_F(BundleTest, AFinishedSetCountsAsCheckedForAnHour) {
     EXPECT_EQ(BundleHits(kHall), 3);  // nothing changed, nothing downloaded again
 }
 
+TEST_F(BundleTest, ABundleThatChangedSinceItsDownloadInThisRunIsFetchedAgain) {
+    double now = 1'700'000'000;
+    static double* clock;
+    clock = &now;
+    TimeEx::SetClockForTests([] { return *clock; });
+    Publish("hall", 1, kHall);
+    ASSERT_TRUE(Update("hall"));
+    now += 3601;
+    Files next = kHall;
+    next["hall/se"] = "changed effects";
+    VersionConfig v2 = Publish("hall", 2, next);
+    ASSERT_TRUE(Update("hall"));
+    EXPECT_EQ(ReadAll(Hotfix("hall/se")), "changed effects");
+    EXPECT_EQ(ReadAll(Hotfix("hall/Version.txt")), v2.ToJson());
+}
+
 TEST_F(BundleTest, HigherPrioritiesStartFirstAndAtMostFiveRunAtOnce) {
     Files low, high;
     std::vector<FileVersionInfo> lowList, highList;
