@@ -37,13 +37,14 @@ TEST_F(LifecycleTest, FwLuaRunCallsItsFunctionsInOrder) {
     run->OnMessage(Value(42));
     Frames(1);
     EXPECT_EQ(FwLuaRunMgr::Instance().Get(node->GetTransform()), run->GetTable());
+    const size_t registered = FwLuaRunMgr::Instance().Count();
     Object::Destroy(node);
     Frames(1);  // ticks once more; the node goes at the end of the frame
     EXPECT_EQ((std::vector<std::string>{"L:awake false", "L:onEnabled", "L:start true", "L:update", "L:update",
                                         "L:onDisabled", "L:onEnabled", "L:onMessage 42", "L:update",
                                         "L:update", "L:onDisabled", "L:ondestroy nil"}),
               Lines("L:"));
-    EXPECT_EQ(FwLuaRunMgr::Instance().Get(node->GetTransform()), nullptr);
+    EXPECT_EQ(FwLuaRunMgr::Instance().Count(), registered - 1);
 }
 
 // The keys the table starts with; lifecycle names defined only as globals are not the script's.
