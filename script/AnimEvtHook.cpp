@@ -1,3 +1,8 @@
 #include "script/AnimEvtHook.h"
 
-void SendAnimEvtToEventBus(const std::string& key) { (void)key; }
+#include "services/EventMgr.h"
+
+void SendAnimEvtToEventBus(const std::string& key) {
+    EventMgr* bus = EventMgr::Instance();
+    bus->Send(bus->GetEvtKey("EvtAnimEvt"), engine::Value(key));
+}

@@ -3,5 +3,5 @@
 #include <string>
 
 // Sends "EvtAnimEvt" (its name translated through the scripts' event table) with `key` as
-// payload on the event bus. Until the event bus is wired in here it does nothing.
+// payload on the event bus.
 void SendAnimEvtToEventBus(const std::string& key);

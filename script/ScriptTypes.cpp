@@ -6,6 +6,7 @@
 #include "script/FwTask.h"
 #include "script/Injection.h"
 #include "script/LuaGlobal.h"
+#include "script/LuaMessenger.h"
 #include "script/LuaScript.h"
 #include "script/Velodar/Injection.h"
 #include "script/Velodar/LuaBehaviour.h"
@@ -19,4 +20,5 @@ void RegisterScriptTypes(engine::TypeRegistry& registry) {
     registry.Register<LuaScript>("LuaScript");
     registry.Register<Velodar::LuaBehaviour>("Velodar.LuaBehaviour");
     registry.Register<LuaGlobal>("LuaGlobal");
+    LuaMessenger::Register(registry);
 }

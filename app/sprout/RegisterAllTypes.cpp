@@ -4,6 +4,7 @@
 #include "engine/core/CoreTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "script/ScriptTypes.h"
+#include "services/ServiceTypes.h"
 
 namespace sprout {
 
@@ -13,6 +14,7 @@ void RegisterAllTypes() {
     engine::RegisterCoreTypes(r);
     engine::RegisterAssetTypes(r);
     RegisterBootTypes(r);
+    RegisterServiceTypes(r);
     RegisterScriptTypes(r);
 }
 

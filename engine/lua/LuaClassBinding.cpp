@@ -15,6 +15,7 @@
 namespace engine {
 
 void LuaClassBinding::Install(lua_State* L) {
+    LuaStackGuard guard(L);
     lua_newtable(L);
     LuaRuntime::From(L).classTablesRef = luaL_ref(L, LUA_REGISTRYINDEX);
 }
@@ -54,12 +55,15 @@ bool LuaClassBinding::PushParent(lua_State* L, std::string_view name, std::strin
 
 void LuaClassBinding::InstallType(lua_State* L, const TypeInfo& type) {
     if (type.name.empty()) return;
+    LuaStackGuard guard(L);
+    if (!lua_checkstack(L, 10)) throw std::runtime_error("Lua stack overflow");
     int top = lua_gettop(L);
     std::string_view last;
     if (!PushParent(L, type.name, last)) {
         Log::Warning("Lua: cannot install " + type.name + ": a part of its name is taken by a value that is not a table");
         return;
     }
+    bool taken = false;
     int parent = lua_gettop(L);
     lua_pushlstring(L, last.data(), last.size());
     int existing = lua_rawget(L, parent);
@@ -101,10 +105,10 @@ void LuaClassBinding::InstallType(lua_State* L, const TypeInfo& type) {
         if (existing == LUA_TTABLE) lua_pop(L, 1);  // its metatable
         // Taken by another class or by a value of the scripts: leave it.
         lua_rawgeti(L, LUA_REGISTRYINDEX, LuaRuntime::From(L).classTablesRef);
-        bool ours = lua_rawgetp(L, -1, &type) == LUA_TTABLE && lua_rawequal(L, -1, -3);
-        if (!ours) Log::Warning("Lua: cannot install " + type.name + ": the name is taken");
+        taken = !(lua_rawgetp(L, -1, &type) == LUA_TTABLE && lua_rawequal(L, -1, -3));
     }
     lua_settop(L, top);
+    if (taken) Log::Warning("Lua: cannot install " + type.name + ": the name is taken");
 }
 
 void LuaClassBinding::PushClassTable(lua_State* L, const TypeInfo& type) {
@@ -172,7 +176,6 @@ int LuaClassBinding::Index(lua_State* L) {
     LuaCallSite site;
     site.type = static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(2)));
     return LuaBoundary::Run(L, site, [L, &site]() -> int {
-        if (lua_type(L, 2) == LUA_TSTRING) site.member = lua_tostring(L, 2);
         lua_pushvalue(L, 2);
         int kind = lua_rawget(L, lua_upvalueindex(1));
         if (kind == LUA_TNIL) {
@@ -205,7 +208,6 @@ int LuaClassBinding::NewIndex(lua_State* L) {
     site.argBase = 3;
     site.assignment = true;
     return LuaBoundary::Run(L, site, [L, &site]() -> int {
-        if (lua_type(L, 2) == LUA_TSTRING) site.member = lua_tostring(L, 2);
         lua_pushvalue(L, 2);
         int kind = lua_rawget(L, lua_upvalueindex(1));
         if (kind == LUA_TNIL) {

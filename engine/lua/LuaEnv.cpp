@@ -117,6 +117,7 @@ Value LuaEnv::DoString(std::string_view text, std::string_view chunkName, const 
     RefreshTypes();
     if (runtime_->HasManyDeferred()) runtime_->ReleaseDeferred();
     LuaStackGuard guard(L);
+    if (!lua_checkstack(L, 8)) throw std::runtime_error("Lua stack overflow");
     int top = lua_gettop(L);
     int handler = LuaProtected::PushHandler(L);
     std::string name = "=" + std::string(chunkName);
@@ -144,6 +145,7 @@ std::shared_ptr<LuaTable> LuaEnv::NewTable() {
     if (!runtime_->IsOpen()) throw std::logic_error("the Lua environment is closed");
     lua_State* L = runtime_->State();
     LuaStackGuard guard(L);
+    if (!lua_checkstack(L, 4)) throw std::runtime_error("Lua stack overflow");
     lua_newtable(L);
     try {
         auto table = LuaTable::FromStack(L, -1);
@@ -163,6 +165,7 @@ void LuaEnv::SetMetatable(const LuaTable& table, const LuaTable* meta) {
         throw std::invalid_argument("the table belongs to another Lua environment");
     lua_State* L = runtime_->State();
     LuaStackGuard guard(L);
+    if (!lua_checkstack(L, 4)) throw std::runtime_error("Lua stack overflow");
     table.Push(L);
     if (meta)
         meta->Push(L);

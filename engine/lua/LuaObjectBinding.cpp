@@ -132,17 +132,29 @@ void LuaObjectBinding::ThrowDestroyed(const LuaObjectBox& box) {
 // obj.key: upvalue 1 is the members table, upvalue 2 the TypeInfo.
 int LuaObjectBinding::Index(lua_State* L) {
     LuaCallSite site;
-    site.type = static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(2)));
     return LuaBoundary::Run(L, site, [L, &site]() -> int {
         LuaObjectBox* box = ToBox(L, 1);
-        if (!box || box->type != site.type) throw std::runtime_error("indexed a value that is not this class's object");
-        Object* self = box->ref.Get();
+        Object* self = box ? box->ref.Get() : nullptr;
         lua_pushvalue(L, 2);
         int kind = lua_rawget(L, lua_upvalueindex(1));
-        if (kind == LUA_TNIL) {
-            lua_pop(L, 1);
-            kind = LookUp(L, site.type, 2);
+        if (self) {
+            // Fast paths: a member already in the members table. A method checks the object's
+            // class when called; a field is checked here (the debug library can swap metatables).
+            if (kind == LUA_TFUNCTION) return 1;
+            if (kind == LUA_TLIGHTUSERDATA) {
+                const auto* field = static_cast<const FieldInfo*>(lua_touserdata(L, -1));
+                if (box->type && box->type->IsA(field->owner)) {
+                    site.field = field;
+                    LuaCallResult out(L);
+                    field->get(*field, self, out);
+                    return out.Count();  // above the light userdata, which Lua drops
+                }
+            }
         }
+        lua_settop(L, 2);
+        site.type = static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(2)));
+        if (!box || box->type != site.type) throw std::runtime_error("indexed a value that is not this class's object");
+        kind = LookUp(L, site.type, 2);
         if (!self) {
             site.className = box->className;
             site.member = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : "?";
@@ -151,7 +163,6 @@ int LuaObjectBinding::Index(lua_State* L) {
         if (kind == LUA_TFUNCTION) return 1;
         if (kind == LUA_TLIGHTUSERDATA) {
             site.field = static_cast<const FieldInfo*>(lua_touserdata(L, -1));
-            lua_pop(L, 1);
             LuaCallResult out(L);
             site.field->get(*site.field, self, out);
             return out.Count();
@@ -164,27 +175,35 @@ int LuaObjectBinding::Index(lua_State* L) {
 // obj.key = value
 int LuaObjectBinding::NewIndex(lua_State* L) {
     LuaCallSite site;
-    site.type = static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(2)));
     site.argBase = 3;
     site.assignment = true;
     return LuaBoundary::Run(L, site, [L, &site]() -> int {
         LuaObjectBox* box = ToBox(L, 1);
+        Object* self = box ? box->ref.Get() : nullptr;
+        lua_pushvalue(L, 2);
+        int kind = lua_rawget(L, lua_upvalueindex(1));
+        if (self && kind == LUA_TLIGHTUSERDATA) {
+            const auto* field = static_cast<const FieldInfo*>(lua_touserdata(L, -1));
+            if (field->set && box->type && box->type->IsA(field->owner)) {
+                site.field = field;
+                LuaCallArgs args(L, 3, 1);
+                if (field->set(*field, self, args, 0)) return 0;
+                site.className = box->className;
+                throw ArgumentError{0, field->typeName, ValueKindName(args.KindAt(0))};
+            }
+        }
+        lua_settop(L, 3);
+        site.type = static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(2)));
         if (!box || box->type != site.type) throw std::runtime_error("assigned to a value that is not this class's object");
         site.className = box->className;
         site.member = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : "?";
-        Object* self = box->ref.Get();
         if (!self) ThrowDestroyed(*box);
-        lua_pushvalue(L, 2);
-        int kind = lua_rawget(L, lua_upvalueindex(1));
-        if (kind == LUA_TNIL) {
-            lua_pop(L, 1);
-            kind = LookUp(L, site.type, 2);
-        }
+        kind = LookUp(L, site.type, 2);
         if (kind == LUA_TFUNCTION) throw std::runtime_error("is a method and cannot be assigned");
         if (kind != LUA_TLIGHTUSERDATA) throw std::runtime_error("no such member");
         const auto* field = static_cast<const FieldInfo*>(lua_touserdata(L, -1));
-        lua_pop(L, 1);
         if (!field->set) throw std::runtime_error("is read-only");
+        site.field = field;
         LuaCallArgs args(L, 3, 1);
         if (!field->set(*field, self, args, 0)) throw ArgumentError{0, field->typeName, ValueKindName(args.KindAt(0))};
         return 0;

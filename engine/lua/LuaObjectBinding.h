@@ -35,8 +35,9 @@ public:
 
     // The box at idx when it is an engine object userdata, else nullptr.
     static LuaObjectBox* ToBox(lua_State* L, int idx) {
-        if (lua_type(L, idx) != LUA_TUSERDATA || lua_rawlen(L, idx) != sizeof(LuaObjectBox)) return nullptr;
+        // Two API calls: light userdata has no length, so it fails the size test.
         void* p = lua_touserdata(L, idx);
+        if (!p || lua_rawlen(L, idx) != sizeof(LuaObjectBox)) return nullptr;
         const void* tag;
         std::memcpy(&tag, p, sizeof tag);
         return tag == &kTag ? static_cast<LuaObjectBox*>(p) : nullptr;

@@ -36,6 +36,7 @@ NativeHolder* ToHolder(lua_State* L, int idx) {
 }  // namespace
 
 void LuaStack::Install(lua_State* L) {
+    LuaStackGuard guard(L);
     LuaRuntime& rt = LuaRuntime::From(L);
     lua_createtable(L, 0, 1);
     lua_pushcfunction(L, CollectNative);

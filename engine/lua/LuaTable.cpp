@@ -1,5 +1,7 @@
 #include "engine/lua/LuaTable.h"
 
+#include <stdexcept>
+
 #include <lua.hpp>
 
 #include "engine/lua/LuaProtected.h"
@@ -26,6 +28,11 @@ int GetIndexOp(lua_State* L) {
 int LengthOp(lua_State* L) {
     lua_len(L, 1);
     return 1;
+}
+
+// Host code may call in with no Lua frame (or a coroutine's) on the stack: make room first.
+void Reserve(lua_State* L) {
+    if (!lua_checkstack(L, 8)) throw std::runtime_error("Lua stack overflow");
 }
 
 bool HasMetatable(lua_State* L, int idx) {
@@ -84,6 +91,7 @@ Value LuaTable::Get(std::string_view key) const {
     if (!IsAlive()) return {};
     lua_State* L = runtime_->State();
     LuaStackGuard guard(L);
+    Reserve(L);
     int top = lua_gettop(L);
     Push(L);
     if (!HasMetatable(L, -1)) {
@@ -104,6 +112,7 @@ void LuaTable::Set(std::string_view key, const Value& value) {
     if (!IsAlive()) return;
     lua_State* L = runtime_->State();
     LuaStackGuard guard(L);
+    Reserve(L);
     int top = lua_gettop(L);
     try {
         Push(L);
@@ -134,6 +143,7 @@ Value LuaTable::RawGet(std::string_view key) const {
     if (!IsAlive()) return {};
     lua_State* L = runtime_->State();
     LuaStackGuard guard(L);
+    Reserve(L);
     int top = lua_gettop(L);
     Push(L);
     lua_pushlstring(L, key.data(), key.size());
@@ -145,6 +155,7 @@ void LuaTable::RawSet(std::string_view key, const Value& value) {
     if (!IsAlive()) return;
     lua_State* L = runtime_->State();
     LuaStackGuard guard(L);
+    Reserve(L);
     int top = lua_gettop(L);
     try {
         Push(L);
@@ -162,6 +173,7 @@ Value LuaTable::GetIndex(int64_t index) const {
     if (!IsAlive()) return {};
     lua_State* L = runtime_->State();
     LuaStackGuard guard(L);
+    Reserve(L);
     int top = lua_gettop(L);
     Push(L);
     if (!HasMetatable(L, -1)) {
@@ -181,6 +193,7 @@ int64_t LuaTable::Length() const {
     if (!IsAlive()) return 0;
     lua_State* L = runtime_->State();
     LuaStackGuard guard(L);
+    Reserve(L);
     int top = lua_gettop(L);
     Push(L);
     if (!HasMetatable(L, -1)) {
@@ -204,6 +217,7 @@ std::map<std::string, std::string> LuaTable::ToStringMap() const {
     if (!IsAlive()) return out;
     lua_State* L = runtime_->State();
     LuaStackGuard guard(L);
+    Reserve(L);
     int top = lua_gettop(L);
     try {
         Push(L);

@@ -18,23 +18,23 @@ namespace {
 constexpr lua_Integer kPropertyBase = 100;
 
 template <class T>
-struct FieldSpec {
+struct FieldEntry {
     const char* name;
     float T::*member;
 };
 template <class T>
-struct PropertySpec {
+struct PropertyEntry {
     const char* name;
     void (*push)(lua_State* L, const T& v);
 };
 
 template <class T>
-struct Spec;
+struct Layout;
 
 template <>
-struct Spec<Vector2> {
-    static constexpr FieldSpec<Vector2> kFields[] = {{"x", &Vector2::x}, {"y", &Vector2::y}};
-    static constexpr PropertySpec<Vector2> kProperties[] = {
+struct Layout<Vector2> {
+    static constexpr FieldEntry<Vector2> kFields[] = {{"x", &Vector2::x}, {"y", &Vector2::y}};
+    static constexpr PropertyEntry<Vector2> kProperties[] = {
         {"magnitude", [](lua_State* L, const Vector2& v) { lua_pushnumber(L, v.Magnitude()); }},
         {"sqrMagnitude", [](lua_State* L, const Vector2& v) { lua_pushnumber(L, v.SqrMagnitude()); }},
         {"normalized", [](lua_State* L, const Vector2& v) { LuaValueTypes::Push(L, v.Normalized()); }},
@@ -44,9 +44,9 @@ struct Spec<Vector2> {
 };
 
 template <>
-struct Spec<Vector3> {
-    static constexpr FieldSpec<Vector3> kFields[] = {{"x", &Vector3::x}, {"y", &Vector3::y}, {"z", &Vector3::z}};
-    static constexpr PropertySpec<Vector3> kProperties[] = {
+struct Layout<Vector3> {
+    static constexpr FieldEntry<Vector3> kFields[] = {{"x", &Vector3::x}, {"y", &Vector3::y}, {"z", &Vector3::z}};
+    static constexpr PropertyEntry<Vector3> kProperties[] = {
         {"magnitude", [](lua_State* L, const Vector3& v) { lua_pushnumber(L, v.Magnitude()); }},
         {"sqrMagnitude", [](lua_State* L, const Vector3& v) { lua_pushnumber(L, v.SqrMagnitude()); }},
         {"normalized", [](lua_State* L, const Vector3& v) { LuaValueTypes::Push(L, v.Normalized()); }},
@@ -56,11 +56,11 @@ struct Spec<Vector3> {
 };
 
 template <>
-struct Spec<Vector4> {
-    static constexpr FieldSpec<Vector4> kFields[] = {
+struct Layout<Vector4> {
+    static constexpr FieldEntry<Vector4> kFields[] = {
         {"x", &Vector4::x}, {"y", &Vector4::y}, {"z", &Vector4::z}, {"w", &Vector4::w}};
     static float Magnitude(const Vector4& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z + v.w * v.w); }
-    static constexpr PropertySpec<Vector4> kProperties[] = {
+    static constexpr PropertyEntry<Vector4> kProperties[] = {
         {"magnitude", [](lua_State* L, const Vector4& v) { lua_pushnumber(L, Magnitude(v)); }},
         {"sqrMagnitude",
          [](lua_State* L, const Vector4& v) { lua_pushnumber(L, v.x * v.x + v.y * v.y + v.z * v.z + v.w * v.w); }},
@@ -75,10 +75,10 @@ struct Spec<Vector4> {
 };
 
 template <>
-struct Spec<Quaternion> {
-    static constexpr FieldSpec<Quaternion> kFields[] = {
+struct Layout<Quaternion> {
+    static constexpr FieldEntry<Quaternion> kFields[] = {
         {"x", &Quaternion::x}, {"y", &Quaternion::y}, {"z", &Quaternion::z}, {"w", &Quaternion::w}};
-    static constexpr PropertySpec<Quaternion> kProperties[] = {
+    static constexpr PropertyEntry<Quaternion> kProperties[] = {
         {"eulerAngles", [](lua_State* L, const Quaternion& q) { LuaValueTypes::Push(L, q.EulerAngles()); }},
         {"normalized", [](lua_State* L, const Quaternion& q) { LuaValueTypes::Push(L, q.Normalized()); }},
     };
@@ -87,9 +87,9 @@ struct Spec<Quaternion> {
 };
 
 template <>
-struct Spec<Color> {
-    static constexpr FieldSpec<Color> kFields[] = {{"r", &Color::r}, {"g", &Color::g}, {"b", &Color::b}, {"a", &Color::a}};
-    static constexpr PropertySpec<Color> kProperties[] = {
+struct Layout<Color> {
+    static constexpr FieldEntry<Color> kFields[] = {{"r", &Color::r}, {"g", &Color::g}, {"b", &Color::b}, {"a", &Color::a}};
+    static constexpr PropertyEntry<Color> kProperties[] = {
         {"grayscale", [](lua_State* L, const Color& c) { lua_pushnumber(L, 0.299f * c.r + 0.587f * c.g + 0.114f * c.b); }},
     };
     static constexpr float kDefaults[] = {0, 0, 0, 1};
@@ -97,10 +97,10 @@ struct Spec<Color> {
 };
 
 template <>
-struct Spec<Rect> {
-    static constexpr FieldSpec<Rect> kFields[] = {
+struct Layout<Rect> {
+    static constexpr FieldEntry<Rect> kFields[] = {
         {"x", &Rect::x}, {"y", &Rect::y}, {"width", &Rect::width}, {"height", &Rect::height}};
-    static constexpr PropertySpec<Rect> kProperties[] = {
+    static constexpr PropertyEntry<Rect> kProperties[] = {
         {"xMin", [](lua_State* L, const Rect& r) { lua_pushnumber(L, r.xMin()); }},
         {"yMin", [](lua_State* L, const Rect& r) { lua_pushnumber(L, r.yMin()); }},
         {"xMax", [](lua_State* L, const Rect& r) { lua_pushnumber(L, r.xMax()); }},
@@ -144,12 +144,12 @@ int Index(lua_State* L) {
         lua_Integer code = lua_tointeger(L, -1);
         lua_pop(L, 1);
         const T* self = LuaValueTypes::To<T>(L, 1);
-        constexpr auto nFields = static_cast<lua_Integer>(std::size(Spec<T>::kFields));
-        constexpr auto nProperties = static_cast<lua_Integer>(std::size(Spec<T>::kProperties));
+        constexpr auto nFields = static_cast<lua_Integer>(std::size(Layout<T>::kFields));
+        constexpr auto nProperties = static_cast<lua_Integer>(std::size(Layout<T>::kProperties));
         if (self && code >= 0 && code < nFields) {
-            lua_pushnumber(L, self->*Spec<T>::kFields[code].member);
+            lua_pushnumber(L, self->*Layout<T>::kFields[code].member);
         } else if (self && code >= kPropertyBase && code < kPropertyBase + nProperties) {
-            Spec<T>::kProperties[code - kPropertyBase].push(L, *self);
+            Layout<T>::kProperties[code - kPropertyBase].push(L, *self);
         } else {
             lua_pushnil(L);
         }
@@ -171,13 +171,13 @@ int NewIndex(lua_State* L) {
         int kind = lua_rawget(L, lua_upvalueindex(1));
         lua_Integer code = kind == LUA_TNUMBER ? lua_tointeger(L, -1) : -1;
         lua_pop(L, 1);
-        constexpr auto nFields = static_cast<lua_Integer>(std::size(Spec<T>::kFields));
+        constexpr auto nFields = static_cast<lua_Integer>(std::size(Layout<T>::kFields));
         if (kind == LUA_TFUNCTION) throw std::runtime_error("is a method and cannot be assigned");
         if (kind != LUA_TNUMBER) throw std::runtime_error("no such field");
         if (code < 0 || code >= nFields) throw std::runtime_error("is read-only");
         float v;
         if (!ToNumber(L, 3, v)) throw ArgumentError{0, "number", "?"};
-        self->*Spec<T>::kFields[code].member = v;
+        self->*Layout<T>::kFields[code].member = v;
         return 0;
     });
 }
@@ -192,12 +192,12 @@ int Set(lua_State* L) {
         if (!self) throw std::runtime_error("called on " + LuaStack::Describe(L, 1) + " (use v:Set(...))");
         T value = *self;
         LuaCallArgs args(L, 2, lua_gettop(L) - 1);
-        constexpr int n = static_cast<int>(std::size(Spec<T>::kFields));
+        constexpr int n = static_cast<int>(std::size(Layout<T>::kFields));
         for (int i = 0; i < n; ++i) {
-            double d = Spec<T>::kDefaults[i];
+            double d = Layout<T>::kDefaults[i];
             if (i < args.Count() && args.KindAt(i) != ValueKind::Nil && !args.GetNumber(i, d))
                 throw ArgumentError{i, "number", "?"};
-            value.*Spec<T>::kFields[i].member = static_cast<float>(d);
+            value.*Layout<T>::kFields[i].member = static_cast<float>(d);
         }
         *self = value;
         return 0;
@@ -272,7 +272,7 @@ int Multiply(lua_State* L) {
             const Vector3* v = LuaValueTypes::To<Vector3>(L, 2);
             if (a && v) return LuaValueTypes::Push(L, *a * *v), 1;
         } else {
-            if constexpr (Spec<T>::kComponentMul) {
+            if constexpr (Layout<T>::kComponentMul) {
                 if (a && b) return LuaValueTypes::Push(L, T(*a * *b)), 1;
             }
             if (a && ToNumber(L, 2, s)) return LuaValueTypes::Push(L, T(*a * s)), 1;
@@ -324,20 +324,20 @@ void BuildMetatable(lua_State* L) {
     lua_newtable(L);
     // Members: fields, computed properties, methods.
     lua_newtable(L);
-    for (size_t i = 0; i < std::size(Spec<T>::kFields); ++i) {
+    for (size_t i = 0; i < std::size(Layout<T>::kFields); ++i) {
         lua_pushinteger(L, static_cast<lua_Integer>(i));
-        lua_setfield(L, -2, Spec<T>::kFields[i].name);
+        lua_setfield(L, -2, Layout<T>::kFields[i].name);
     }
-    for (size_t i = 0; i < std::size(Spec<T>::kProperties); ++i) {
+    for (size_t i = 0; i < std::size(Layout<T>::kProperties); ++i) {
         lua_pushinteger(L, kPropertyBase + static_cast<lua_Integer>(i));
-        lua_setfield(L, -2, Spec<T>::kProperties[i].name);
+        lua_setfield(L, -2, Layout<T>::kProperties[i].name);
     }
     for (const auto& [name, group] : LuaValueTypeMembers::Methods(type).staticMethods) {
         LuaMethodBinding::Push(L, *group);
         lua_setfield(L, -2, name.c_str());
     }
     SetFunction(L, "Set", Set<T>);
-    if constexpr (Spec<T>::kNormalize) {
+    if constexpr (Layout<T>::kNormalize) {
         SetFunction(L, "Normalize", NormalizeInPlace<T>);
         SetFunction(L, "Scale", ScaleInPlace<T>);
     }
@@ -346,13 +346,13 @@ void BuildMetatable(lua_State* L) {
     lua_setfield(L, -3, "__index");
     lua_pushcclosure(L, NewIndex<T>, 1);
     lua_setfield(L, -2, "__newindex");
-    if constexpr (Spec<T>::kAdd) {
+    if constexpr (Layout<T>::kAdd) {
         SetFunction(L, "__add", Add<T>);
         SetFunction(L, "__sub", Subtract<T>);
     }
-    if constexpr (Spec<T>::kNegate) SetFunction(L, "__unm", Negate<T>);
-    if constexpr (Spec<T>::kScalarMul || std::is_same_v<T, Quaternion>) SetFunction(L, "__mul", Multiply<T>);
-    if constexpr (Spec<T>::kScalarMul) SetFunction(L, "__div", Divide<T>);
+    if constexpr (Layout<T>::kNegate) SetFunction(L, "__unm", Negate<T>);
+    if constexpr (Layout<T>::kScalarMul || std::is_same_v<T, Quaternion>) SetFunction(L, "__mul", Multiply<T>);
+    if constexpr (Layout<T>::kScalarMul) SetFunction(L, "__div", Divide<T>);
     SetFunction(L, "__eq", Equal<T>);
     SetFunction(L, "__tostring", ToString<T>);
     lua_pushstring(L, kName<T>);

@@ -53,12 +53,13 @@ public:
     // The value at idx when it is a T, else nullptr.
     template <class T>
     static T* To(lua_State* L, int idx) {
-        if (lua_type(L, idx) != LUA_TUSERDATA || !lua_getmetatable(L, idx)) return nullptr;
+        void* p = lua_touserdata(L, idx);  // light userdata has no length: it fails the size test
+        if (!p || !lua_getmetatable(L, idx)) return nullptr;
         const void* meta = lua_topointer(L, -1);
         lua_pop(L, 1);
         if (meta != LuaRuntime::From(L).valueMeta[LuaValueTraits<T>::kIndex] || lua_rawlen(L, idx) != sizeof(T))
             return nullptr;
-        return static_cast<T*>(lua_touserdata(L, idx));
+        return static_cast<T*>(p);
     }
 
     // Which value type the value at idx is; LuaValueType::Count when it is none.

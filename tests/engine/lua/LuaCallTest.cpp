@@ -2,6 +2,7 @@
 #include "LuaTestFixture.h"
 
 #include "engine/lua/LuaFunction.h"
+#include "engine/lua/LuaMethodBinding.h"
 
 namespace sprout_test {
 namespace {
@@ -164,6 +165,42 @@ TEST_F(LuaCall, LuaErrorInCallbackCalledByHostThrowsLuaError) {
         EXPECT_NE(std::string(e.what()).find("test:1: attempt to index a nil value"), std::string::npos) << e.what();
         EXPECT_NE(e.Traceback().find("stack traceback"), std::string::npos);
     }
+}
+
+// Bound calls and callbacks made from inside a coroutine use the coroutine's stack for the
+// call and the main stack for the callback; both must come back balanced.
+TEST_F(LuaCall, WorksInsideCoroutines) {
+    Value r = Run(R"(
+        local co = coroutine.wrap(function(x)
+            local y = coroutine.yield(a:Sum(x, 1))
+            return a:Relay(function(v) return v .. "!" end, y) .. " " .. tostring(a:Self() == a)
+        end)
+        local first = co(1)
+        return first .. " " .. co("back"))");
+    EXPECT_EQ(r.AsString(), "2 back! true");
+    // Yielding through a callback the host called cannot work; it fails as an error.
+    std::string message = ErrorOf(R"(
+        local co = coroutine.wrap(function() a:Relay(function() coroutine.yield() end, 0) end)
+        co())");
+    EXPECT_NE(message.find("yield"), std::string::npos) << message;
+}
+
+// More method groups than the trampoline pool holds: the rest are pushed as closures and
+// behave the same.
+TEST_F(LuaCall, MethodsBeyondTheTrampolinePool) {
+    constexpr size_t kCount = LuaMethodBinding::kTrampolines + 16;
+    static const bool registered = [] {
+        auto b = TypeRegistry::Get().Static("Many");
+        for (size_t i = 0; i < kCount; ++i) b.StaticMethod(("F" + std::to_string(i)).c_str(), [](int v) { return v + 1; });
+        return true;
+    }();
+    ASSERT_TRUE(registered);
+    env->Set("N", Value(static_cast<int64_t>(kCount)));
+    EXPECT_EQ(Run("local s = 0 for i = 0, N - 1 do s = s + Many['F' .. i](i) end return s").AsInt(),
+              static_cast<int64_t>(kCount * (kCount + 1) / 2));
+    std::string last = "F" + std::to_string(kCount - 1);
+    EXPECT_EQ(ErrorOf("return Many." + last + "('x')"), "test:1: Many." + last + ": argument #1: expected integer, got string");
+    EXPECT_TRUE(Run("return Many." + last + " == Many." + last).AsBool());
 }
 
 }  // namespace
