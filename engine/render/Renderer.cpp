@@ -20,13 +20,21 @@ void Renderer::OnEnable() { List().push_back(this); }
 void Renderer::OnDisable() { std::erase(List(), this); }
 
 void Renderer::SetSortingLayerName(std::string name) {
-    sortingLayerValue_ = SortingLayer::ValueOf(name);
-    sortingLayerName_ = SortingLayer::NameOf(sortingLayerValue_);
+    sortingLayerName_ = name.empty() ? "Default" : std::move(name);
+    layerGeneration_ = 0;
+}
+
+int Renderer::GetSortingLayerValue() const {
+    if (layerGeneration_ != SortingLayer::Generation()) {
+        sortingLayerValue_ = SortingLayer::ValueOf(sortingLayerName_);
+        layerGeneration_ = SortingLayer::Generation();
+    }
+    return sortingLayerValue_;
 }
 
 void Renderer::SetSortingLayerValue(int value) {
     sortingLayerName_ = SortingLayer::NameOf(value);
-    sortingLayerValue_ = SortingLayer::ValueOf(sortingLayerName_);
+    layerGeneration_ = 0;
 }
 
 void Renderer::SetSharedMaterial(Material* m) {
@@ -44,7 +52,7 @@ Material* Renderer::GetMaterial() {
 
 DrawItem& Renderer::BeginItem(DrawList& list, Texture* texture, float distance) const {
     Material* m = material_.Get();
-    return list.Begin(texture, m ? m->GetBlend() : BlendState::Alpha(), sortingLayerValue_, sortingOrder, distance,
+    return list.Begin(texture, m ? m->GetBlend() : BlendState::Alpha(), GetSortingLayerValue(), sortingOrder, distance,
                       m ? m->renderQueue : 3000);
 }
 

@@ -20,7 +20,7 @@ public:
 
     const std::string& GetSortingLayerName() const { return sortingLayerName_; }
     void SetSortingLayerName(std::string name);
-    int GetSortingLayerValue() const { return sortingLayerValue_; }
+    int GetSortingLayerValue() const;
     void SetSortingLayerValue(int value);
     int sortingOrder = 0;
 
@@ -42,7 +42,8 @@ protected:
 
 private:
     std::string sortingLayerName_ = "Default";
-    int sortingLayerValue_ = 0;
+    mutable int sortingLayerValue_ = 0;
+    mutable uint32_t layerGeneration_ = 0;
     Ref<Material> material_;
     std::shared_ptr<Material> ownMaterial_;
 };

@@ -10,12 +10,16 @@ std::vector<std::string>& List() {
     static std::vector<std::string> list{"Default"};
     return list;
 }
+uint32_t g_generation = 1;
 }  // namespace
+
+uint32_t SortingLayer::Generation() { return g_generation; }
 
 void SortingLayer::SetLayers(const std::vector<std::string>& names) {
     auto& l = List();
     l = names;
     if (std::find(l.begin(), l.end(), "Default") == l.end()) l.insert(l.begin(), "Default");
+    ++g_generation;
 }
 
 const std::vector<std::string>& SortingLayer::Layers() { return List(); }
@@ -28,6 +32,7 @@ int SortingLayer::ValueOf(std::string_view name) {
     if (l.size() >= 64) return 0;  // content cannot grow the list without bound
     Log::Info("render: sorting layer '" + std::string(name) + "' is not in the project's list; it sorts after the others");
     l.emplace_back(name);
+    ++g_generation;
     return static_cast<int>(l.size() - 1);
 }
 
@@ -37,6 +42,9 @@ const std::string& SortingLayer::NameOf(int value) {
     return l[static_cast<size_t>(value)];
 }
 
-void SortingLayer::Reset() { List() = {"Default"}; }
+void SortingLayer::Reset() {
+    List() = {"Default"};
+    ++g_generation;
+}
 
 }  // namespace engine
