@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/render/DrawList.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
@@ -29,7 +29,7 @@ public:
     // number of pixels uploaded.
     virtual int64_t Upload(Texture& texture) = 0;
     // Reads the current target.
-    virtual bool ReadPixels(Image& out) = 0;
+    virtual bool ReadPixels(Bitmap& out) = 0;
     virtual void Present() = 0;
 };
 

@@ -232,7 +232,7 @@ void RenderSystem::DrawMasked(const DrawItem& item, const DrawList& list, const 
     (void)view;
 }
 
-bool RenderSystem::ReadScreen(Image& out) {
+bool RenderSystem::ReadScreen(Bitmap& out) {
     if (!device_) return false;
     if (!drewFrame_ || !device_->IsOffscreen()) RenderFrame(false);
     device_->SetTarget(nullptr);
@@ -240,7 +240,7 @@ bool RenderSystem::ReadScreen(Image& out) {
 }
 
 bool RenderSystem::Screenshot(const std::string& path) {
-    Image img;
+    Bitmap img;
     if (!ReadScreen(img) || !img.SavePng(path)) {
         Log::Error("render: cannot write the screenshot '" + path + "'");
         return false;

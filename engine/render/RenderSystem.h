@@ -36,7 +36,7 @@ public:
     RenderDevice* Device() const { return device_.get(); }
 
     // The screen as last drawn (drawn again now when a window's back buffer is gone).
-    bool ReadScreen(Image& out);
+    bool ReadScreen(Bitmap& out);
     // Writes the screen to a PNG file; false (with an error line) when it cannot.
     bool Screenshot(const std::string& path);
 

@@ -53,7 +53,7 @@ Color SoftRaster::Blend(const Color& s, const Color& d, const BlendState& b) {
     return {Clamp01(ch(s.r, d.r)), Clamp01(ch(s.g, d.g)), Clamp01(ch(s.b, d.b)), Clamp01(a)};
 }
 
-PixelRect SoftRaster::DrawTriangles(Image& target, const PixelRect& clipIn, const Texture* tex,
+PixelRect SoftRaster::DrawTriangles(Bitmap& target, const PixelRect& clipIn, const Texture* tex,
                                     std::span<const RasterVertex> vs, std::span<const int> idx, const BlendState& blend,
                                     bool bilinear, const RasterMask* mask) {
     PixelRect clip = clipIn.Intersect({0, 0, target.Width(), target.Height()});
@@ -118,7 +118,7 @@ PixelRect SoftRaster::DrawTriangles(Image& target, const PixelRect& clipIn, cons
     return touched;
 }
 
-PixelRect SoftRaster::DrawRect(Image& target, const PixelRect& clip, const Texture* tex, const Rect& d, const Rect& uv,
+PixelRect SoftRaster::DrawRect(Bitmap& target, const PixelRect& clip, const Texture* tex, const Rect& d, const Rect& uv,
                                const Color& tint, const BlendState& blend, bool bilinear) {
     // Texture v grows upwards while pixel rows grow downwards.
     RasterVertex q[4] = {
@@ -131,7 +131,7 @@ PixelRect SoftRaster::DrawRect(Image& target, const PixelRect& clip, const Textu
     return DrawTriangles(target, clip, tex, q, kIdx, blend, bilinear);
 }
 
-PixelRect SoftRaster::Fill(Image& target, const PixelRect& rect, const Color& c) {
+PixelRect SoftRaster::Fill(Bitmap& target, const PixelRect& rect, const Color& c) {
     PixelRect r = rect.Intersect({0, 0, target.Width(), target.Height()});
     if (r.Empty()) return r;
     uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
@@ -142,7 +142,7 @@ PixelRect SoftRaster::Fill(Image& target, const PixelRect& rect, const Color& c)
     return r;
 }
 
-void SoftRaster::CopyScaled(Image& target, const Image& source) {
+void SoftRaster::CopyScaled(Bitmap& target, const Bitmap& source) {
     if (target.Empty() || source.Empty()) return;
     for (int y = 0; y < target.Height(); ++y) {
         int sy = static_cast<int>(static_cast<int64_t>(y) * source.Height() / target.Height());

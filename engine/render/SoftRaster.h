@@ -1,5 +1,5 @@
 #pragma once
-// Triangle drawing on the CPU into an Image: textured, vertex-coloured, any blend factors,
+// Triangle drawing on the CPU into an Bitmap: textured, vertex-coloured, any blend factors,
 // clipped to a rectangle. Render textures are drawn into with it, and masked sprites are
 // composed with it, so both look the same on every render device.
 #include <span>
@@ -26,16 +26,16 @@ class SoftRaster {
 public:
     // Draws indexed triangles (three indices each; indices out of range skip the triangle).
     // Returns the rectangle of pixels touched.
-    static PixelRect DrawTriangles(Image& target, const PixelRect& clip, const Texture* texture,
+    static PixelRect DrawTriangles(Bitmap& target, const PixelRect& clip, const Texture* texture,
                                    std::span<const RasterVertex> vertices, std::span<const int> indices,
                                    const BlendState& blend, bool bilinear = true, const RasterMask* mask = nullptr);
     // A textured rectangle (pixel rectangle dst, texture coordinates uv as x, y, width, height).
-    static PixelRect DrawRect(Image& target, const PixelRect& clip, const Texture* texture, const Rect& dst, const Rect& uv,
+    static PixelRect DrawRect(Bitmap& target, const PixelRect& clip, const Texture* texture, const Rect& dst, const Rect& uv,
                               const Color& tint, const BlendState& blend, bool bilinear = true);
     // Sets every pixel of `rect` (no blending).
-    static PixelRect Fill(Image& target, const PixelRect& rect, const Color& c);
+    static PixelRect Fill(Bitmap& target, const PixelRect& rect, const Color& c);
     // Copies `source` scaled onto the whole target (no blending).
-    static void CopyScaled(Image& target, const Image& source);
+    static void CopyScaled(Bitmap& target, const Bitmap& source);
     // One colour blended over another with the given factors (channels 0..1).
     static Color Blend(const Color& src, const Color& dst, const BlendState& blend);
 };

@@ -25,11 +25,11 @@ PixelRect PixelRect::Intersect(const PixelRect& o) const {
 
 Texture::Texture(int width, int height, Color fill) : image_(width, height, fill.ToRGBA32()) { MarkAllDirty(); }
 
-Texture::Texture(Image image) : image_(std::move(image)) { MarkAllDirty(); }
+Texture::Texture(Bitmap image) : image_(std::move(image)) { MarkAllDirty(); }
 
 Texture::~Texture() = default;
 
-void Texture::SetImage(Image image) {
+void Texture::SetImage(Bitmap image) {
     bool resized = image.Width() != Width() || image.Height() != Height();
     image_ = std::move(image);
     if (resized) ++generation_;
@@ -37,8 +37,8 @@ void Texture::SetImage(Image image) {
 }
 
 bool Texture::Resize(int width, int height) {
-    if (!Image::SizeAllowed(width, height)) return false;
-    SetImage(Image(width, height));
+    if (!Bitmap::SizeAllowed(width, height)) return false;
+    SetImage(Bitmap(width, height));
     return true;
 }
 

@@ -12,7 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace engine {
 
@@ -42,16 +42,16 @@ class Texture : public Object {
 public:
     Texture() = default;
     Texture(int width, int height, Color fill = Color::Clear());
-    explicit Texture(Image image);
+    explicit Texture(Bitmap image);
     ~Texture() override;
 
     int Width() const { return image_.Width(); }
     int Height() const { return image_.Height(); }
-    const Image& Pixels() const { return image_; }
+    const Bitmap& Pixels() const { return image_; }
     // Mutable pixels: the caller marks what it changed with MarkDirty.
-    Image& EditPixels() { return image_; }
-    void SetImage(Image image);
-    // Resizes, clearing the content (refused beyond Image::kMaxSide).
+    Bitmap& EditPixels() { return image_; }
+    void SetImage(Bitmap image);
+    // Resizes, clearing the content (refused beyond Bitmap::kMaxSide).
     bool Resize(int width, int height);
 
     Color GetPixel(int x, int y) const;          // origin bottom left; clamped to the edge
@@ -79,7 +79,7 @@ public:
 
 protected:
     void OnDestroyRequested() override;
-    Image image_;
+    Bitmap image_;
     PixelRect dirty_;
     std::unique_ptr<GpuTexture> gpu_;
     uint32_t generation_ = 0;

@@ -58,7 +58,7 @@ SdlRenderDevice::~SdlRenderDevice() {
 }
 
 void SdlRenderDevice::Resize(int width, int height) {
-    if (width <= 0 || height <= 0 || !Image::SizeAllowed(width, height)) return;
+    if (width <= 0 || height <= 0 || !Bitmap::SizeAllowed(width, height)) return;
     if (renderer_ && !surface_) {  // a window: its renderer follows the window
         SDL_GetRendererOutputSize(renderer_, &width_, &height_);
         return;
@@ -123,7 +123,7 @@ int64_t SdlRenderDevice::Upload(Texture& t) {
     PixelRect d = t.Dirty();
     if (d.Empty()) return 0;
     SDL_Rect r{d.x, d.y, d.w, d.h};
-    const Image& img = t.Pixels();
+    const Bitmap& img = t.Pixels();
     SDL_UpdateTexture(copy->texture, &r, img.Row(d.y) + d.x * 4, img.Width() * 4);
     t.ClearDirty();
     return d.Area();
@@ -135,7 +135,7 @@ void SdlRenderDevice::ReadBack(RenderTexture& rt, void* self) {
     if (!copy || copy->device != dev || !copy->texture) return;
     RenderTexture* previous = dev->target_;
     SDL_SetRenderTarget(dev->renderer_, copy->texture);
-    Image& img = rt.EditPixels();
+    Bitmap& img = rt.EditPixels();
     SDL_RenderReadPixels(dev->renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.Data(), img.Width() * 4);
     dev->target_ = nullptr;
     dev->SetTarget(previous);
@@ -188,14 +188,14 @@ void SdlRenderDevice::DrawTriangles(Texture* texture, const BlendState& blend, b
     SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount, indices, indexCount);
 }
 
-bool SdlRenderDevice::ReadPixels(Image& out) {
+bool SdlRenderDevice::ReadPixels(Bitmap& out) {
     if (!renderer_) return false;
     int w = width_, h = height_;
     if (target_) {
         w = target_->Width();
         h = target_->Height();
     }
-    if (out.Width() != w || out.Height() != h) out = Image(w, h);
+    if (out.Width() != w || out.Height() != h) out = Bitmap(w, h);
     return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.Data(), w * 4) == 0;
 }
 

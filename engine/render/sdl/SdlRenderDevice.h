@@ -30,7 +30,7 @@ public:
     void DrawTriangles(Texture* texture, const BlendState& blend, bool bilinear, const DrawVertex* vertices,
                        int vertexCount, const int* indices, int indexCount) override;
     int64_t Upload(Texture& texture) override;
-    bool ReadPixels(Image& out) override;
+    bool ReadPixels(Bitmap& out) override;
     void Present() override;
 
     // Bookkeeping of the device's texture copies (they outlive the device safely).

@@ -25,7 +25,7 @@ TEST_F(GoldenRenderTest, SpritesWithSorting) {
     auto* back = AddSprite(green, {1.6f, 1.2f, -9}, 100, "back");  // nearest, on the back layer
     back->SetSortingLayerName("Back");
     back->color = {1, 1, 1, 0.5f};
-    Image img = Frame();
+    Bitmap img = Frame();
     EXPECT_EQ(Px(img, 26, 24), kRed);   // red over green and blue
     EXPECT_EQ(Px(img, 36, 28), kBlue);  // blue over green
     EXPECT_EQ(Px(img, 38, 12), kGreen);  // green over the back layer's sprite
@@ -44,7 +44,7 @@ TEST_F(GoldenRenderTest, SlicedSprite) {
     auto* r = AddSprite(s, {0, 0, 0});
     r->drawMode = SpriteDrawMode::Sliced;
     r->SetSize({5, 3});  // 50 x 30 pixels
-    Image img = Frame();
+    Bitmap img = Frame();
     EXPECT_EQ(Px(img, 7, 9), kWhite);    // top left border
     EXPECT_EQ(Px(img, 8, 10), kWhite);   // still border: 2 px thick
     EXPECT_EQ(Px(img, 9, 11), kBlue);    // centre
@@ -70,7 +70,7 @@ TEST_F(GoldenRenderTest, MaskedSprite) {
     outside->maskInteraction = MaskInteraction::VisibleOutsideMask;
     outside->drawMode = SpriteDrawMode::Sliced;
     outside->SetSize({6, 4.8f});
-    Image img = Frame();
+    Bitmap img = Frame();
     EXPECT_EQ(Px(img, 32, 24) & 0xff0000ff, 0xff0000ffu);  // stripes inside (red channel full)
     EXPECT_EQ(Px(img, 2, 2), 0x0080ffffu);                 // outside sprite away from the circle
     EXPECT_NE(Px(img, 32, 24), 0x0080ffffu);
@@ -102,7 +102,7 @@ TEST_F(GoldenRenderTest, RenderTextureDrawnInto) {
     AddSprite(sprites.back().get(), {-1.2f, 0, 0});
     sprites.push_back(std::make_unique<Sprite>(&camTarget, Rect{0, 0, 16, 16}, Vector2{0.5f, 0.5f}, 8));
     AddSprite(sprites.back().get(), {1.2f, 0, 0});
-    Image img = Frame();
+    Bitmap img = Frame();
     EXPECT_EQ(Px(img, 16, 20), kRed);    // the stamp
     EXPECT_EQ(Px(img, 40, 24), kGreen);  // the camera's picture
     ExpectGolden(img, "render_texture");
@@ -117,7 +117,7 @@ TEST_F(GoldenRenderTest, CameraViewport) {
     inset->rect = {0.25f, 0.5f, 0.5f, 0.5f};
     inset->depth = 1;  // drawn after the left camera, over it
     AddSprite(MakeSprite(Solid({1, 1, 0}), 8), {0, 0, 0});  // 1x1 unit
-    Image img = Frame();
+    Bitmap img = Frame();
     EXPECT_EQ(Px(img, 2, 40), 0x800000ffu);  // left camera's background
     EXPECT_EQ(Px(img, 60, 40), kBlack);      // nothing draws there
     EXPECT_EQ(Px(img, 18, 2), 0x000080ffu);  // the inset's background (top half, centre)

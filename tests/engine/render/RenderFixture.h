@@ -81,15 +81,15 @@ protected:
         r->sortingOrder = order;
         return r;
     }
-    Image Frame() {
+    Bitmap Frame() {
         World::Get().Frame();
-        Image img;
+        Bitmap img;
         EXPECT_TRUE(render->ReadScreen(img));
         return img;
     }
     // Compares with tests/engine/render/golden/<name>.png, per channel within `tolerance`.
     // SPROUT_UPDATE_GOLDENS=1 (or a missing file) writes the golden instead.
-    void ExpectGolden(const Image& img, const std::string& name, int tolerance = 3) {
+    void ExpectGolden(const Bitmap& img, const std::string& name, int tolerance = 3) {
         std::string path = std::string(SPROUT_SOURCE_DIR) + "/tests/engine/render/golden/" + name + ".png";
         const char* update = std::getenv("SPROUT_UPDATE_GOLDENS");
         if ((update && std::string(update) == "1") || !std::filesystem::exists(path)) {
@@ -98,14 +98,14 @@ protected:
             return;
         }
         std::string error;
-        Image want = Image::LoadFile(path, &error);
+        Bitmap want = Bitmap::LoadFile(path, &error);
         ASSERT_FALSE(want.Empty()) << error;
-        int bad = Image::CountDifferent(img, want, tolerance);
+        int bad = Bitmap::CountDifferent(img, want, tolerance);
         if (bad > 0) img.SavePng(std::string(::testing::TempDir()) + "/" + name + ".actual.png");
         EXPECT_EQ(bad, 0) << name << ": " << bad << " pixels differ by more than " << tolerance
                           << " (actual picture in " << ::testing::TempDir() << ")";
     }
-    static uint32_t Px(const Image& img, int x, int y) { return img.At(x, y); }
+    static uint32_t Px(const Bitmap& img, int x, int y) { return img.At(x, y); }
 
     std::unique_ptr<RenderSystem> render;
     std::vector<std::unique_ptr<Texture>> textures;

@@ -7,10 +7,10 @@
 
 namespace engine {
 
-class Image {
+class Bitmap {
 public:
-    Image() = default;
-    Image(int width, int height, uint32_t fillRgba = 0);
+    Bitmap() = default;
+    Bitmap(int width, int height, uint32_t fillRgba = 0);
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Empty() const { return width_ == 0 || height_ == 0; }
@@ -23,15 +23,15 @@ public:
     void Set(int x, int y, uint32_t rgba);
 
     // Decodes PNG (or any format the decoder knows) from memory; empty on failure.
-    static Image Decode(std::string_view bytes, std::string* error = nullptr);
-    static Image LoadFile(const std::string& path, std::string* error = nullptr);
+    static Bitmap Decode(std::string_view bytes, std::string* error = nullptr);
+    static Bitmap LoadFile(const std::string& path, std::string* error = nullptr);
     bool SavePng(const std::string& path) const;
     std::string EncodePng() const;
 
     // Largest channel difference over all pixels (255 when the sizes differ), and how many
     // pixels differ by more than `tolerance` in any channel.
-    static int MaxDifference(const Image& a, const Image& b);
-    static int CountDifferent(const Image& a, const Image& b, int tolerance);
+    static int MaxDifference(const Bitmap& a, const Bitmap& b);
+    static int CountDifferent(const Bitmap& a, const Bitmap& b, int tolerance);
 
     // Largest allowed side; bigger pictures are refused.
     static constexpr int kMaxSide = 16384;

@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,7 +19,7 @@
 
 namespace engine {
 
-Image::Image(int width, int height, uint32_t fill) {
+Bitmap::Bitmap(int width, int height, uint32_t fill) {
     if (!SizeAllowed(width, height)) return;
     width_ = width;
     height_ = height;
@@ -28,13 +28,13 @@ Image::Image(int width, int height, uint32_t fill) {
     for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], c, 4);
 }
 
-uint32_t Image::At(int x, int y) const {
+uint32_t Bitmap::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     const uint8_t* p = Row(y) + x * 4;
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
-void Image::Set(int x, int y, uint32_t rgba) {
+void Bitmap::Set(int x, int y, uint32_t rgba) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     uint8_t* p = Row(y) + x * 4;
     p[0] = uint8_t(rgba >> 24);
@@ -43,8 +43,8 @@ void Image::Set(int x, int y, uint32_t rgba) {
     p[3] = uint8_t(rgba);
 }
 
-Image Image::Decode(std::string_view bytes, std::string* error) {
-    Image out;
+Bitmap Bitmap::Decode(std::string_view bytes, std::string* error) {
+    Bitmap out;
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
         if (error) *error = "no picture data";
         return out;
@@ -68,7 +68,7 @@ Image Image::Decode(std::string_view bytes, std::string* error) {
     return out;
 }
 
-Image Image::LoadFile(const std::string& path, std::string* error) {
+Bitmap Bitmap::LoadFile(const std::string& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot read '" + path + "'";
@@ -79,7 +79,7 @@ Image Image::LoadFile(const std::string& path, std::string* error) {
     return Decode(ss.str(), error);
 }
 
-std::string Image::EncodePng() const {
+std::string Bitmap::EncodePng() const {
     std::string out;
     if (Empty()) return out;
     stbi_write_png_to_func(
@@ -88,7 +88,7 @@ std::string Image::EncodePng() const {
     return out;
 }
 
-bool Image::SavePng(const std::string& path) const {
+bool Bitmap::SavePng(const std::string& path) const {
     std::string png = EncodePng();
     if (png.empty()) return false;
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
@@ -96,14 +96,14 @@ bool Image::SavePng(const std::string& path) const {
     return static_cast<bool>(f);
 }
 
-int Image::MaxDifference(const Image& a, const Image& b) {
+int Bitmap::MaxDifference(const Bitmap& a, const Bitmap& b) {
     if (a.width_ != b.width_ || a.height_ != b.height_) return 255;
     int m = 0;
     for (size_t i = 0; i < a.pixels_.size(); ++i) m = std::max(m, std::abs(int(a.pixels_[i]) - int(b.pixels_[i])));
     return m;
 }
 
-int Image::CountDifferent(const Image& a, const Image& b, int tolerance) {
+int Bitmap::CountDifferent(const Bitmap& a, const Bitmap& b, int tolerance) {
     if (a.width_ != b.width_ || a.height_ != b.height_) return std::max(a.width_ * a.height_, b.width_ * b.height_);
     int count = 0;
     for (size_t i = 0; i < a.pixels_.size(); i += 4) {
