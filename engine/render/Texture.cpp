@@ -29,7 +29,7 @@ Texture::Texture(Bitmap image) : image_(std::move(image)) { MarkAllDirty(); }
 
 Texture::~Texture() = default;
 
-void Texture::SetImage(Bitmap image) {
+void Texture::SetBitmap(Bitmap image) {
     bool resized = image.Width() != Width() || image.Height() != Height();
     image_ = std::move(image);
     if (resized) ++generation_;
@@ -38,7 +38,7 @@ void Texture::SetImage(Bitmap image) {
 
 bool Texture::Resize(int width, int height) {
     if (!Bitmap::SizeAllowed(width, height)) return false;
-    SetImage(Bitmap(width, height));
+    SetBitmap(Bitmap(width, height));
     return true;
 }
 

@@ -50,7 +50,7 @@ public:
     const Bitmap& Pixels() const { return image_; }
     // Mutable pixels: the caller marks what it changed with MarkDirty.
     Bitmap& EditPixels() { return image_; }
-    void SetImage(Bitmap image);
+    void SetBitmap(Bitmap image);
     // Resizes, clearing the content (refused beyond Bitmap::kMaxSide).
     bool Resize(int width, int height);
 
