@@ -12,6 +12,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformTypes.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "GoldenImage.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
@@ -87,24 +88,7 @@ protected:
         EXPECT_TRUE(render->ReadScreen(img));
         return img;
     }
-    // Compares with tests/engine/render/golden/<name>.png, per channel within `tolerance`.
-    // SPROUT_UPDATE_GOLDENS=1 (or a missing file) writes the golden instead.
-    void ExpectGolden(const Bitmap& img, const std::string& name, int tolerance = 3) {
-        std::string path = std::string(SPROUT_SOURCE_DIR) + "/tests/engine/render/golden/" + name + ".png";
-        const char* update = std::getenv("SPROUT_UPDATE_GOLDENS");
-        if ((update && std::string(update) == "1") || !std::filesystem::exists(path)) {
-            ASSERT_TRUE(img.SavePng(path)) << path;
-            std::printf("golden written: %s\n", path.c_str());
-            return;
-        }
-        std::string error;
-        Bitmap want = Bitmap::LoadFile(path, &error);
-        ASSERT_FALSE(want.Empty()) << error;
-        int bad = Bitmap::CountDifferent(img, want, tolerance);
-        if (bad > 0) img.SavePng(std::string(::testing::TempDir()) + "/" + name + ".actual.png");
-        EXPECT_EQ(bad, 0) << name << ": " << bad << " pixels differ by more than " << tolerance
-                          << " (actual picture in " << ::testing::TempDir() << ")";
-    }
+    void ExpectGolden(const Bitmap& img, const std::string& name, int tolerance = 3) { ExpectGoldenPicture(img, name, tolerance); }
     static uint32_t Px(const Bitmap& img, int x, int y) { return img.At(x, y); }
 
     std::unique_ptr<RenderSystem> render;
