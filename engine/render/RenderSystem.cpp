@@ -204,7 +204,8 @@ void RenderSystem::DrawMasked(const DrawItem& item, const DrawList& list, const 
     Texture& scratch = *scratch_[scratchUsed_++];
     if (scratch.Width() != area.w || scratch.Height() != area.h) scratch.Resize(area.w, area.h);
     else SoftRaster::Fill(scratch.EditPixels(), {0, 0, area.w, area.h}, Color::Clear());
-    std::vector<RasterVertex> rv(item.vertexCount);
+    std::vector<RasterVertex>& rv = maskedVertices_;
+    rv.resize(item.vertexCount);
     for (uint32_t k = 0; k < item.vertexCount; ++k) {
         const DrawVertex& v = list.vertices[item.firstVertex + k];
         rv[k] = {v.x - area.x, v.y - area.y, v.u, 1 - v.v, Color(v.r / 255.f, v.g / 255.f, v.b / 255.f, v.a / 255.f)};

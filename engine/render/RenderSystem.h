@@ -11,6 +11,7 @@
 #include "engine/render/MaskSet.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderView.h"
+#include "engine/render/SoftRaster.h"
 
 namespace engine {
 
@@ -58,6 +59,7 @@ private:
     MaskSet masks_;
     std::vector<DrawVertex> batchVertices_;
     std::vector<int> batchIndices_;
+    std::vector<RasterVertex> maskedVertices_;
     std::vector<std::unique_ptr<Texture>> scratch_;
     size_t scratchUsed_ = 0;
     std::vector<Camera*> cameras_;
