@@ -192,6 +192,9 @@ void Text::PopulateMesh(UiMesh& mesh) {
     int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
     float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) / 2 : r.xMax() - w;
     float y = row == 0 ? r.yMax() - h : row == 1 ? r.y + (r.height - h) / 2 : r.y;
+    // Whole pixels, so the label's pixels land on screen pixels one to one.
+    x = std::round(x * textureScale_) / textureScale_;
+    y = std::round(y * textureScale_) / textureScale_;
     mesh.AddQuad({x, y, w, h}, {0, 0, 1, 1}, Color::White());
 }
 
