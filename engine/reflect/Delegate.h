@@ -19,7 +19,8 @@ public:
     // A native callback; identity distinguishes it for removal (defaults to unique).
     template <class F, class = std::enable_if_t<std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, Delegate>>>
     Delegate(F fn, const void* identity = nullptr) : native_(std::move(fn)) {
-        identity_ = identity ? identity : static_cast<const void*>(NewIdentity());
+        if (!identity) token_ = std::make_shared<char>(0);  // a unique address, shared by copies
+        identity_ = identity ? identity : static_cast<const void*>(token_.get());
     }
     static Delegate FromScript(std::shared_ptr<ScriptFunction> fn) {
         Delegate d;
@@ -63,13 +64,13 @@ public:
     friend bool operator==(const Delegate& a, const Delegate& b) { return a.identity_ == b.identity_; }
 
 private:
-    static const char* NewIdentity() { return new char(0); }  // a unique address per native delegate
     template <class Fn, size_t... I>
     static void CallWithValues(const Fn& fn, std::span<const Value> values, std::index_sequence<I...>);
 
     std::function<void(Args...)> native_;
     std::shared_ptr<ScriptFunction> script_;
     const void* identity_ = nullptr;
+    std::shared_ptr<const char> token_;
 };
 
 }  // namespace engine
