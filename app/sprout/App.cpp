@@ -5,7 +5,12 @@
 #include <filesystem>
 #include <thread>
 
+#include "boot/RunEnv.h"
 #include "engine/assets/AssetFolder.h"
+#include "engine/async/MainThread.h"
+#include "engine/async/MainThreadSystem.h"
+#include "engine/core/Application.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -30,7 +35,13 @@ bool App::Start() {
         Log::Error("sprout: the assets folder '" + options_.assetsDir + "' does not exist");
         return false;
     }
+    Application::SetPersistentDataPath(options_.dataDir);
+    Application::SetAssetsPath(options_.assetsDir);
+    KeyValueStore::SetDefault(options_.dataDir + "/prefs.db");
     RegisterAllTypes();
+    RunEnv::GetLuaEnv();  // the shared Lua environment exists before any scene comes to life
+    MainThread::BindToCurrentThread();
+    MainThreadSystem::Install(World::Get());
     if (options_.headless) World::Get().SetClock(std::make_unique<VirtualClock>(1.0 / options_.fps));
     else World::Get().SetClock(std::make_unique<RealClock>());
     assets_ = std::make_unique<AssetFolder>(options_.assetsDir);

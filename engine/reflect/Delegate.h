@@ -19,8 +19,12 @@ public:
     // A native callback; identity distinguishes it for removal (defaults to unique).
     template <class F, class = std::enable_if_t<std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, Delegate>>>
     Delegate(F fn, const void* identity = nullptr) : native_(std::move(fn)) {
-        if (!identity) token_ = std::make_shared<char>(0);  // a unique address, shared by copies
-        identity_ = identity ? identity : static_cast<const void*>(token_.get());
+        if (identity) {
+            identity_ = identity;
+        } else {
+            token_ = std::make_shared<char>(0);  // copies share it, so they stay equal
+            identity_ = token_.get();
+        }
     }
     static Delegate FromScript(std::shared_ptr<ScriptFunction> fn) {
         Delegate d;
@@ -69,8 +73,8 @@ private:
 
     std::function<void(Args...)> native_;
     std::shared_ptr<ScriptFunction> script_;
+    std::shared_ptr<char> token_;
     const void* identity_ = nullptr;
-    std::shared_ptr<const char> token_;
 };
 
 }  // namespace engine
