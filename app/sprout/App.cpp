@@ -14,7 +14,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "engine/reflect/SceneLoader.h"
+#include "engine/ui/Presentation.h"
 
 namespace sprout {
 namespace {
@@ -42,6 +44,21 @@ bool App::Start() {
     RunEnv::GetLuaEnv();  // the shared Lua environment exists before any scene comes to life
     MainThread::BindToCurrentThread();
     MainThreadSystem::Install(World::Get());
+    if (!options_.headless && !engine::Platform::DisplayAvailable()) {
+        Log::Info("sprout: no display; running headless");
+        options_.headless = true;
+    }
+    PresentationOptions po;
+    po.headless = options_.headless;
+    po.width = options_.width;
+    po.height = options_.height;
+    po.title = options_.title;
+    po.inputReplay = options_.input;
+    std::string presentError;
+    if (!Presentation::Start(po, &presentError)) {
+        Log::Error("sprout: " + presentError);
+        return false;
+    }
     if (options_.headless) World::Get().SetClock(std::make_unique<VirtualClock>(1.0 / options_.fps));
     else World::Get().SetClock(std::make_unique<RealClock>());
     assets_ = std::make_unique<AssetFolder>(options_.assetsDir);
@@ -63,6 +80,7 @@ bool App::Start() {
 void App::Frame() { engine::World::Get().Frame(); }
 
 void App::Stop() {
+    if (engine::Presentation::IsStarted()) engine::Presentation::Stop();
     if (!started_) return;
     started_ = false;
     engine::World::Reset();
@@ -88,6 +106,10 @@ int App::Run() {
             if (next > now) std::this_thread::sleep_until(next);
             else next = now;
         }
+    }
+    if (!options_.screenshot.empty()) {
+        if (Presentation::Screenshot(options_.screenshot)) Log::Info("sprout: screenshot written to " + options_.screenshot);
+        else Log::Error("sprout: cannot write the screenshot " + options_.screenshot);
     }
     Log::Info("sprout: stopped after " + std::to_string(frames) + " frames");
     Stop();

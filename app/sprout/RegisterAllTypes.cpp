@@ -4,6 +4,10 @@
 #include "content/ContentTypes.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/input/InputTypes.h"
+#include "engine/platform/PlatformTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "online/OnlineTypes.h"
 #include "script/ScriptTypes.h"
@@ -16,8 +20,12 @@ void RegisterAllTypes() {
     auto& r = engine::TypeRegistry::Get();
     engine::RegisterCoreTypes(r);
     engine::RegisterAssetTypes(r);
+    engine::RegisterPlatformTypes(r);
+    engine::RegisterInputTypes(r);
+    engine::RegisterRenderTypes(r);
+    engine::RegisterUiTypes(r);
     RegisterBootTypes(r);
-    RegisterPlatformTypes(r);
+    ::RegisterPlatformTypes(r);  // the shell's platform configuration
     RegisterContentTypes(r);
     RegisterServiceTypes(r);
     RegisterScriptTypes(r);
