@@ -5,13 +5,16 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetFolder.h"
 #include "engine/async/MainThread.h"
 #include "engine/async/MainThreadSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsInstall.h"
 #include "engine/core/World.h"
 #include "engine/reflect/SceneLoader.h"
 
@@ -40,6 +43,9 @@ bool App::Start() {
     RegisterAllTypes();
     MainThread::BindToCurrentThread();
     MainThreadSystem::Install(World::Get());
+    InstallPhysics(World::Get());
+    AudioSystem::Install(World::Get(), options_.headless ? AudioBackendKind::Silent : AudioBackendKind::Auto);
+    InstallAnimation(World::Get());
     if (options_.headless) World::Get().SetClock(std::make_unique<VirtualClock>(1.0 / options_.fps));
     else World::Get().SetClock(std::make_unique<RealClock>());
     assets_ = std::make_unique<AssetFolder>(options_.assetsDir);

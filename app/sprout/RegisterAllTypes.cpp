@@ -1,6 +1,9 @@
 #include "app/sprout/App.h"
+#include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetTypes.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace sprout {
@@ -9,7 +12,10 @@ namespace sprout {
 void RegisterAllTypes() {
     auto& r = engine::TypeRegistry::Get();
     engine::RegisterCoreTypes(r);
+    engine::RegisterPhysicsTypes(r);
+    engine::RegisterAudioTypes(r);
     engine::RegisterAssetTypes(r);
+    engine::RegisterAnimTypes(r);
 }
 
 }  // namespace sprout

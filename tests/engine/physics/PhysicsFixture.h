@@ -32,6 +32,7 @@ class Recorder : public Component, public TriggerHandler2D, public CollisionHand
     SPROUT_OBJECT(Recorder, Component)
 public:
     std::vector<Vector2> relativeVelocities;
+    static void Reflect(TypeBuilder<Recorder>& t) { t.Base<Component>(); }
     void OnTriggerEnter2D(Collider2D* o) override { Note("tenter", o); }
     void OnTriggerStay2D(Collider2D* o) override { Note("tstay", o); }
     void OnTriggerExit2D(Collider2D* o) override { Note("texit", o); }
