@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "boot/RunEnv.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetFolder.h"
 #include "engine/async/MainThread.h"
@@ -41,6 +42,7 @@ bool App::Start() {
     Application::SetAssetsPath(options_.assetsDir);
     KeyValueStore::SetDefault(options_.dataDir + "/prefs.db");
     RegisterAllTypes();
+    RunEnv::GetLuaEnv();  // the shared Lua environment exists before any scene comes to life
     MainThread::BindToCurrentThread();
     MainThreadSystem::Install(World::Get());
     InstallPhysics(World::Get());

@@ -1,10 +1,16 @@
 #include "app/sprout/App.h"
+#include "boot/PlatformTypes.h"
+#include "boot/RunEnv.h"
+#include "content/ContentTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "online/OnlineTypes.h"
+#include "script/ScriptTypes.h"
+#include "services/ServiceTypes.h"
 
 namespace sprout {
 
@@ -16,6 +22,12 @@ void RegisterAllTypes() {
     engine::RegisterAudioTypes(r);
     engine::RegisterAssetTypes(r);
     engine::RegisterAnimTypes(r);
+    RegisterBootTypes(r);
+    RegisterPlatformTypes(r);
+    RegisterContentTypes(r);
+    RegisterServiceTypes(r);
+    RegisterScriptTypes(r);
+    RegisterOnlineTypes(r);
 }
 
 }  // namespace sprout
