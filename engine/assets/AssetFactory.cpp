@@ -5,12 +5,13 @@
 #include <map>
 #include <mutex>
 
-#include "engine/assets/AudioClip.h"
 #include "engine/assets/SceneAsset.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/assets/TextAsset.h"
-#include "engine/assets/Texture2D.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/reflect/SceneLoader.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
@@ -74,7 +75,7 @@ AssetKind AssetFactory::KindOf(std::string_view entry) {
     if (isTemplate) return AssetKind::Template;
     if (isScene) return AssetKind::Scene;
     for (std::string_view ext : {".png", ".jpg", ".jpeg"})
-        if (HasSuffix(file, ext)) return AssetKind::Texture;
+        if (HasSuffix(file, ext)) return AssetKind::Picture;
     for (std::string_view ext : {".wav", ".ogg", ".mp3"})
         if (HasSuffix(file, ext)) return AssetKind::Audio;
     return AssetKind::Text;
@@ -96,33 +97,52 @@ PreparedAsset AssetFactory::Prepare(std::string entry, std::string bytes) {
     p.kind = KindOf(entry);
     p.name = NameOf(entry);
     p.entry = std::move(entry);
-    if (p.kind == AssetKind::Texture) {
-        p.image = ImageDecoder::Decode(bytes, &p.error);
-        if (!p.image) p.error = "'" + p.entry + "': " + p.error;
+    if (p.kind == AssetKind::Picture) {
+        p.picture = Bitmap::Decode(bytes, &p.error);
+        if (p.picture.Empty()) p.error = "'" + p.entry + "': " + (p.error.empty() ? "not a picture" : p.error);
     } else {
         p.bytes = std::move(bytes);
     }
     return p;
 }
 
-std::unique_ptr<Object> AssetFactory::Finish(PreparedAsset p, AssetResolver* resolver, std::string& error) {
+bool AssetFactory::IsTexturePart(std::string_view key, std::string& base) {
+    constexpr std::string_view kPart = "#texture";
+    if (key.size() <= kPart.size() || key.substr(key.size() - kPart.size()) != kPart) return false;
+    base = std::string(key.substr(0, key.size() - kPart.size()));
+    return true;
+}
+
+FinishedAsset AssetFactory::Finish(PreparedAsset p, AssetResolver* resolver, std::string& error) {
     if (!p.error.empty()) {
         error = p.error;
-        return nullptr;
+        return {};
     }
-    std::unique_ptr<Object> asset;
+    FinishedAsset out;
     switch (p.kind) {
-        case AssetKind::Text: asset = std::make_unique<TextAsset>(p.name, std::move(p.bytes)); break;
-        case AssetKind::Texture:
-            if (!p.image) {
+        case AssetKind::Text: out.asset = std::make_shared<TextAsset>(p.name, std::move(p.bytes)); break;
+        case AssetKind::Picture: {
+            if (p.picture.Empty()) {
                 error = "'" + p.entry + "': no pixels";
-                return nullptr;
+                return {};
             }
-            asset = std::make_unique<Texture2D>(std::move(*p.image));
+            auto texture = std::make_shared<Texture>(std::move(p.picture));
+            texture->SetName(p.name);
+            const Rect whole(0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height()));
+            out.asset = std::make_shared<Sprite>(texture.get(), whole);
+            out.part = std::move(texture);
             break;
+        }
         case AssetKind::Audio: {
             std::string file = Lower(FileOf(p.entry));
-            asset = std::make_unique<AudioClip>(p.name, file.substr(file.find_last_of('.') + 1), std::move(p.bytes));
+            std::vector<uint8_t> bytes(p.bytes.begin(), p.bytes.end());
+            std::string why;
+            auto clip = AudioClip::FromBytes(p.name, std::move(bytes), file.substr(file.find_last_of('.') + 1), &why);
+            if (!clip) {
+                error = "'" + p.entry + "': " + why;
+                return {};
+            }
+            out.asset = std::move(clip);
             break;
         }
         case AssetKind::Template: {
@@ -130,12 +150,12 @@ std::unique_ptr<Object> AssetFactory::Finish(PreparedAsset p, AssetResolver* res
             auto root = loader.LoadTemplate(p.bytes, p.entry);
             if (!root) {
                 error = "template '" + p.entry + "' did not load";
-                return nullptr;
+                return {};
             }
-            asset = std::make_unique<TemplateAsset>(std::move(root));
+            out.asset = std::make_shared<TemplateAsset>(std::move(root));
             break;
         }
-        case AssetKind::Scene: asset = std::make_unique<SceneAsset>(p.name, p.entry, std::move(p.bytes)); break;
+        case AssetKind::Scene: out.asset = std::make_shared<SceneAsset>(p.name, p.entry, std::move(p.bytes)); break;
         case AssetKind::Custom: {
             Loader loader;
             std::string suffix = CustomSuffix(Lower(FileOf(p.entry)));
@@ -147,21 +167,21 @@ std::unique_ptr<Object> AssetFactory::Finish(PreparedAsset p, AssetResolver* res
             }
             if (!loader) {
                 error = "'" + p.entry + "': its kind is no longer registered";
-                return nullptr;
+                return {};
             }
-            asset = loader(p.name, p.entry, std::move(p.bytes), resolver, error);
-            if (!asset) {
+            out.asset = loader(p.name, p.entry, std::move(p.bytes), resolver, error);
+            if (!out.asset) {
                 if (error.empty()) error = "'" + p.entry + "' did not load";
-                return nullptr;
+                return {};
             }
             break;
         }
     }
-    asset->SetName(p.name);
-    return asset;
+    out.asset->SetName(p.name);
+    return out;
 }
 
-std::unique_ptr<Object> AssetFactory::Create(std::string entry, std::string bytes, AssetResolver* resolver, std::string& error) {
+FinishedAsset AssetFactory::Create(std::string entry, std::string bytes, AssetResolver* resolver, std::string& error) {
     return Finish(Prepare(std::move(entry), std::move(bytes)), resolver, error);
 }
 

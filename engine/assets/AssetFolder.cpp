@@ -35,16 +35,20 @@ std::optional<std::string> AssetFolder::ReadFile(std::string_view path, std::str
     return ss.str();
 }
 
-Object* AssetFolder::LoadInternal(const std::string& clean, std::string& error) {
+Object* AssetFolder::LoadInternal(const std::string& key, std::string& error) {
+    std::string clean = key;
+    const bool texture = AssetFactory::IsTexturePart(key, clean);
     auto it = cache_.find(clean);
-    if (it != cache_.end()) return it->second.get();
-    auto text = ReadFile(clean, &error);
-    if (!text) return nullptr;
-    auto asset = AssetFactory::Create(clean, std::move(*text), this, error);
-    if (!asset) return nullptr;
-    Object* raw = asset.get();
-    cache_[clean] = std::move(asset);
-    return raw;
+    if (it == cache_.end()) {
+        auto text = ReadFile(clean, &error);
+        if (!text) return nullptr;
+        FinishedAsset asset = AssetFactory::Create(clean, std::move(*text), this, error);
+        if (!asset) return nullptr;
+        it = cache_.emplace(clean, std::move(asset)).first;
+    }
+    if (!texture) return it->second.asset.get();
+    if (!it->second.part) error = "'" + clean + "' is not a picture";
+    return it->second.part.get();
 }
 
 Object* AssetFolder::Load(std::string_view path) {

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "engine/assets/Bundle.h"
-#include "engine/assets/Sprite.h"
-#include "engine/assets/Texture2D.h"
 
 namespace engine {
 
@@ -13,16 +11,12 @@ AssetStore& AssetStore::Get() {
     return *store;
 }
 
-void AssetStore::Adopt(std::unique_ptr<Object> asset) {
+void AssetStore::Adopt(std::shared_ptr<Object> asset) {
     if (asset) adopted_.push_back(std::move(asset));
 }
 
-bool AssetStore::IsUnreferenced(Object* asset) {
-    if (!asset) return true;
-    if (asset->Life()->refs > 1) return false;
-    if (auto* texture = dynamic_cast<Texture2D*>(asset); texture && texture->HasSprite())
-        return texture->GetSprite()->Life()->refs <= 1;
-    return true;
+bool AssetStore::IsUnreferenced(const std::shared_ptr<Object>& asset) {
+    return !asset || (asset.use_count() <= 1 && asset->Life()->refs <= 1);
 }
 
 size_t AssetStore::ReleaseUnused() {
@@ -33,7 +27,7 @@ size_t AssetStore::ReleaseUnused() {
     for (bool changed = true; changed;) {
         changed = false;
         for (size_t i = 0; i < adopted_.size();) {
-            if (IsUnreferenced(adopted_[i].get())) {
+            if (IsUnreferenced(adopted_[i])) {
                 auto gone = std::move(adopted_[i]);
                 adopted_.erase(adopted_.begin() + static_cast<std::ptrdiff_t>(i));
                 gone.reset();

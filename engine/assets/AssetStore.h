@@ -3,8 +3,9 @@
 // platform's low-memory notice. Main thread only.
 //
 // An asset counts as used while any Ref<T> handle to it exists (components, script handles and
-// caches hold Refs; DESIGN §3). ReleaseUnused destroys every asset nothing refers to: those kept
-// after their bundle closed, and those of open bundles, which load them again when asked.
+// caches hold Refs; DESIGN §3) or anyone else shares its std::shared_ptr. ReleaseUnused destroys
+// every asset nothing refers to: those kept after their bundle closed, and those of open
+// bundles, which load them again when asked.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,13 +21,13 @@ public:
     static AssetStore& Get();
 
     // Keeps an asset whose bundle closed without destroying it.
-    void Adopt(std::unique_ptr<Object> asset);
+    void Adopt(std::shared_ptr<Object> asset);
     size_t AdoptedCount() const { return adopted_.size(); }
 
     // Destroys the assets that nothing refers to; returns how many went.
     size_t ReleaseUnused();
-    // Whether `asset` has no Ref handle (its own sprite of a texture does not count).
-    static bool IsUnreferenced(Object* asset);
+    // Whether nothing but its holder refers to `asset`.
+    static bool IsUnreferenced(const std::shared_ptr<Object>& asset);
 
     // The low-memory notice: the platform layer calls NotifyLowMemory; subscribers run in the
     // order they subscribed. Subscribe returns an id for Unsubscribe.
@@ -44,7 +45,7 @@ private:
     void Register(Bundle* bundle);
     void Unregister(Bundle* bundle);
 
-    std::vector<std::unique_ptr<Object>> adopted_;
+    std::vector<std::shared_ptr<Object>> adopted_;
     std::vector<Bundle*> bundles_;
     std::vector<std::pair<int, std::function<void()>>> lowMemory_;
     int nextId_ = 1;

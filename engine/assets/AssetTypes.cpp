@@ -1,12 +1,9 @@
 #include "engine/assets/AssetTypes.h"
 
-#include "engine/assets/AudioClip.h"
 #include "engine/assets/Bundle.h"
 #include "engine/assets/SceneAsset.h"
-#include "engine/assets/Sprite.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/assets/TextAsset.h"
-#include "engine/assets/Texture2D.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -14,9 +11,6 @@ namespace engine {
 void RegisterAssetTypes(TypeRegistry& r) {
     r.Register<TextAsset>();
     r.Register<TemplateAsset>();
-    r.Register<Texture2D>();
-    r.Register<Sprite>();
-    r.Register<AudioClip>();
     r.Register<SceneAsset>();
     r.Register<Bundle>();
 }

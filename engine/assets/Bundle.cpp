@@ -69,31 +69,46 @@ std::optional<size_t> Bundle::Find(std::string_view key) const {
 
 bool Bundle::Contains(std::string_view key) const { return Find(key).has_value(); }
 
-Object* Bundle::Store(size_t position, std::unique_ptr<Object> asset) {
+Object* Bundle::Store(size_t position, FinishedAsset asset) {
     loaded_[position] = std::move(asset);
-    return loaded_[position].get();
+    return loaded_[position].asset.get();
 }
 
-Object* Bundle::LoadAsset(std::string_view key, std::string* error) {
+Object* Bundle::Load(size_t pos, std::string* error) {
     auto fail = [&](std::string why) -> Object* {
         if (error) *error = std::move(why);
         return nullptr;
     };
-    auto pos = Find(key);
-    if (!pos) return fail("bundle '" + GetName() + "' has no asset '" + std::string(key) + "'");
-    if (loaded_[*pos]) return loaded_[*pos].get();
-    if (loading_[*pos]) return fail("'" + entries_[*pos] + "' in bundle '" + GetName() + "' refers to itself");
+    if (loaded_[pos]) return loaded_[pos].asset.get();
+    if (loading_[pos]) return fail("'" + entries_[pos] + "' in bundle '" + GetName() + "' refers to itself");
     if (!IsOpen()) return fail("bundle '" + GetName() + "' is closed");
     std::string why;
-    auto bytes = archive_->ReadAt(*pos, &why);
+    auto bytes = archive_->ReadAt(pos, &why);
     if (!bytes) return fail(why);
-    loading_[*pos] = 1;
-    auto asset = AssetFactory::Create(entries_[*pos], std::move(*bytes), this, why);
-    loading_[*pos] = 0;
+    loading_[pos] = 1;
+    FinishedAsset asset = AssetFactory::Create(entries_[pos], std::move(*bytes), this, why);
+    loading_[pos] = 0;
     if (!asset) return fail("bundle '" + GetName() + "': " + why);
     // Building a template may have loaded this entry through a reference; keep the first.
-    if (loaded_[*pos]) return loaded_[*pos].get();
-    return Store(*pos, std::move(asset));
+    if (loaded_[pos]) return loaded_[pos].asset.get();
+    return Store(pos, std::move(asset));
+}
+
+Object* Bundle::LoadAsset(std::string_view key, std::string* error) {
+    std::string base;
+    const bool texture = AssetFactory::IsTexturePart(key, base);
+    auto pos = Find(texture ? std::string_view(base) : key);
+    if (!pos) {
+        if (error) *error = "bundle '" + GetName() + "' has no asset '" + std::string(key) + "'";
+        return nullptr;
+    }
+    Object* asset = Load(*pos, error);
+    if (!texture || !asset) return asset;
+    if (!loaded_[*pos].part) {
+        if (error) *error = "'" + std::string(base) + "' in bundle '" + GetName() + "' is not a picture";
+        return nullptr;
+    }
+    return loaded_[*pos].part.get();
 }
 
 std::vector<std::string> Bundle::DuplicateNames() const {
@@ -116,7 +131,7 @@ std::optional<std::vector<Ref<Object>>> Bundle::LoadAllAssets(std::string* error
     all.reserve(entries_.size());
     for (size_t i = 0; i < entries_.size(); ++i) {
         std::string why;
-        Object* o = LoadAsset(entries_[i], &why);
+        Object* o = Load(i, &why);
         if (o) all.emplace_back(o);
         else Log::Error(why);
     }
@@ -159,7 +174,7 @@ Task<std::vector<Ref<Object>>> Bundle::LoadAllAssetsAsync() {
         if (loaded_[i]) continue;  // loaded meanwhile
         std::string why;
         loading_[i] = 1;
-        auto asset = AssetFactory::Finish(std::move((*prepared)[k]), this, why);
+        FinishedAsset asset = AssetFactory::Finish(std::move((*prepared)[k]), this, why);
         loading_[i] = 0;
         if (loaded_[i]) continue;
         if (asset) Store(i, std::move(asset));
@@ -167,7 +182,7 @@ Task<std::vector<Ref<Object>>> Bundle::LoadAllAssetsAsync() {
     }
     std::vector<Ref<Object>> all;
     for (auto& o : loaded_)
-        if (o) all.emplace_back(o.get());
+        if (o) all.emplace_back(o.asset.get());
     co_return all;
 }
 
@@ -185,8 +200,11 @@ void Bundle::Unload(bool unloadAllLoadedObjects) {
     if (archive_) archive_->Close();
     for (auto& o : loaded_) {
         if (!o) continue;
-        if (unloadAllLoadedObjects) o.reset();
-        else AssetStore::Get().Adopt(std::move(o));
+        if (!unloadAllLoadedObjects) {
+            AssetStore::Get().Adopt(std::move(o.asset));
+            AssetStore::Get().Adopt(std::move(o.part));
+        }
+        o = {};
     }
 }
 
@@ -199,10 +217,12 @@ size_t Bundle::LoadedCount() const {
 size_t Bundle::ReleaseUnreferenced() {
     size_t n = 0;
     for (auto& o : loaded_) {
-        if (o && AssetStore::IsUnreferenced(o.get())) {
-            o.reset();
-            ++n;
-        }
+        if (!o || !AssetStore::IsUnreferenced(o.asset)) continue;
+        o.asset.reset();
+        ++n;
+        // A picture's texture goes with its sprite unless someone else holds it.
+        if (o.part && !AssetStore::IsUnreferenced(o.part)) AssetStore::Get().Adopt(std::move(o.part));
+        o = {};
     }
     return n;
 }

@@ -2,7 +2,8 @@
 // A bundle: a zip archive of assets (see docs/content-format.md, "Bundles").
 //
 // Assets are found by name (the file name without folder and extension) or by their path in
-// the archive; the first file of a name wins. A loaded asset is kept by the bundle and handed
+// the archive; the first file of a name wins. A picture is a sprite; "name#texture" is its
+// texture. A loaded asset is kept by the bundle and handed
 // out again on the next request. Unload(true) destroys the bundle's assets with it; Unload(false)
 // (and destroying an open bundle) closes the archive and leaves loaded assets alive in the
 // AssetStore until nothing refers to them. Main thread only; the asynchronous forms read and
@@ -14,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/AssetFactory.h"
 #include "engine/async/Task.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -73,7 +75,8 @@ public:
 private:
     Bundle(std::shared_ptr<ZipArchive> archive);
     std::optional<size_t> Find(std::string_view nameOrPath) const;
-    Object* Store(size_t position, std::unique_ptr<Object> asset);
+    Object* Store(size_t position, FinishedAsset asset);
+    Object* Load(size_t position, std::string* error);
     std::vector<std::string> DuplicateNames() const;
 
     std::shared_ptr<ZipArchive> archive_;
@@ -82,7 +85,7 @@ private:
     std::vector<std::string> names_;    // asset names by position
     std::unordered_map<std::string, size_t> byName_;
     std::unordered_map<std::string, size_t> byEntry_;
-    std::vector<std::unique_ptr<Object>> loaded_;  // by position; empty when not loaded
+    std::vector<FinishedAsset> loaded_;  // by position; empty when not loaded
     std::vector<char> loading_;                    // by position: being built now (cycle guard)
     AssetResolver* others_ = nullptr;
 };

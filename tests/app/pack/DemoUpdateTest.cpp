@@ -14,10 +14,13 @@
 #include "content/VersionConfig.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/AssetTypes.h"
-#include "engine/assets/AudioClip.h"
 #include "engine/assets/SceneAsset.h"
 #include "engine/assets/TemplateAsset.h"
-#include "engine/assets/Texture2D.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/core/Application.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Log.h"
@@ -43,6 +46,8 @@ TEST(DemoUpdate, TheDemoSetUpdatesFromAFileContentNetworkAndItsScenesOpen) {
     QueueTick tick;
     engine::World::Get().AddSystem(engine::FramePhase::Input, &tick);
     engine::RegisterCoreTypes(engine::TypeRegistry::Get());
+    engine::RegisterRenderTypes(engine::TypeRegistry::Get());
+    engine::RegisterAudioTypes(engine::TypeRegistry::Get());
     engine::RegisterAssetTypes(engine::TypeRegistry::Get());
     engine::Application::SetPersistentDataPath(data.Path());
     engine::Application::SetAssetsPath(assets.Path());
@@ -77,12 +82,14 @@ TEST(DemoUpdate, TheDemoSetUpdatesFromAFileContentNetworkAndItsScenesOpen) {
     auto* star = dynamic_cast<engine::TemplateAsset*>(am->GetAsset("hall/ui", "Star"));
     ASSERT_TRUE(star);
     EXPECT_TRUE(star->Instantiate());
-    auto* logo = dynamic_cast<engine::Texture2D*>(am->GetAsset("hall/ui", "logo"));
+    auto* logo = dynamic_cast<engine::Sprite*>(am->GetAsset("hall/ui", "logo"));
     ASSERT_TRUE(logo);
-    EXPECT_EQ(logo->GetWidth(), 8);
+    ASSERT_TRUE(logo->GetTexture());
+    EXPECT_EQ(logo->GetTexture()->Width(), 8);
+    EXPECT_EQ(am->GetAsset("hall/ui", "logo#texture"), logo->GetTexture());
     auto* click = dynamic_cast<engine::AudioClip*>(am->GetAsset("hall/sound", "click"));
     ASSERT_TRUE(click);
-    EXPECT_EQ(click->GetFormat(), "wav");
+    EXPECT_EQ(click->GetFormat(), engine::AudioFormat::Wav);
 
     // Up to date now: a second run checks and downloads nothing.
     RemoteBundleManager::Instance().ResetForTests();

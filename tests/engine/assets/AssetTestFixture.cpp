@@ -1,5 +1,8 @@
 #include "AssetTestFixture.h"
 
+#include "engine/audio/AudioTypes.h"
+#include "engine/render/RenderTypes.h"
+
 #include <stdlib.h>
 
 #define STB_IMAGE_WRITE_STATIC
@@ -31,6 +34,27 @@ std::string MakePng(int width, int height, uint32_t rgba) {
     return out;
 }
 
+std::string MakeWav() {
+    auto le = [](std::string& s, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) s += static_cast<char>(v >> (8 * i));
+    };
+    const uint32_t samples = 800, rate = 8000, dataBytes = samples * 2;
+    std::string w = "RIFF";
+    le(w, 36 + dataBytes, 4);
+    w += "WAVEfmt ";
+    le(w, 16, 4);
+    le(w, 1, 2);  // PCM
+    le(w, 1, 2);  // mono
+    le(w, rate, 4);
+    le(w, rate * 2, 4);
+    le(w, 2, 2);
+    le(w, 16, 2);
+    w += "data";
+    le(w, dataBytes, 4);
+    w += std::string(dataBytes, '\0');
+    return w;
+}
+
 void AssetTest::SetUp() {
     std::string pattern = (fs::temp_directory_path() / "sprout-assets-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -38,6 +62,8 @@ void AssetTest::SetUp() {
     engine::World::Reset();
     engine::MainThread::ResetForTests();
     engine::RegisterCoreTypes(engine::TypeRegistry::Get());
+    engine::RegisterRenderTypes(engine::TypeRegistry::Get());
+    engine::RegisterAudioTypes(engine::TypeRegistry::Get());
     engine::RegisterAssetTypes(engine::TypeRegistry::Get());
     engine::Log::AddSink(log);
 }

@@ -22,6 +22,8 @@
 #include "engine/reflect/TypeRegistry.h"
 
 std::string MakePng(int width, int height, uint32_t rgba);
+// A short mono 16-bit WAV file.
+std::string MakeWav();
 
 class AssetTest : public ::testing::Test {
 protected:

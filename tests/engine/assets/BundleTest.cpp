@@ -4,14 +4,15 @@
 
 #include "AssetTestFixture.h"
 #include "engine/assets/AssetError.h"
-#include "engine/assets/AudioClip.h"
+#include "engine/assets/AssetFactory.h"
 #include "engine/assets/Bundle.h"
 #include "engine/assets/SceneAsset.h"
-#include "engine/assets/Sprite.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/assets/TextAsset.h"
-#include "engine/assets/Texture2D.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 
 using namespace engine;
 
@@ -20,16 +21,22 @@ namespace {
 class Skin : public Component {
     SPROUT_OBJECT(Skin, Component)
 public:
-    Ref<Texture2D> texture;
+    Ref<Sprite> sprite;
+    Ref<Texture> texture;
     Ref<TextAsset> script;
     Ref<TemplateAsset> part;
     static void Reflect(TypeBuilder<Skin>& t) {
-        t.Base<Component>().Field("texture", &Skin::texture).Field("script", &Skin::script).Field("part", &Skin::part);
+        t.Base<Component>()
+            .Field("sprite", &Skin::sprite)
+            .Field("texture", &Skin::texture)
+            .Field("script", &Skin::script)
+            .Field("part", &Skin::part);
     }
 };
 
 const char* kHeroTemplate = R"({"name": "Hero", "components": [
-    {"type": "Skin", "fields": {"texture": {"asset": "art/hero.png"}, "script": {"asset": "logic/hero.lua"}}}]})";
+    {"type": "Skin", "fields": {"sprite": {"asset": "art/hero.png"}, "texture": {"asset": "art/hero.png#texture"},
+                                 "script": {"asset": "logic/hero.lua"}}}]})";
 
 class BundleTest : public AssetTest {
 protected:
@@ -38,7 +45,7 @@ protected:
         TypeRegistry::Get().Register<Skin>();
         path = MakeBundle("hall", {{"logic/hero.lua", "print('hero')"},
                                    {"art/hero.png", MakePng(3, 2, 0xff000080)},
-                                   {"sound/jump.WAV", "RIFF....WAVE"},
+                                   {"sound/jump.WAV", MakeWav()},
                                    {"Hero.prefab.json", kHeroTemplate},
                                    {"Main.scene.json", R"({"scene": "Main", "nodes": [{"name": "A"}, {"name": "B"}]})"},
                                    {"data/table.json", "{\"a\": 1}"}});
@@ -59,19 +66,25 @@ TEST_F(BundleTest, FindsAssetsByNameOrPathAndGivesEachKindItsType) {
 
     // "hero" names the script first (archive order); the picture is reached by its path.
     EXPECT_EQ(b->LoadAsset("hero"), script);
-    auto* tex = b->LoadAsset<Texture2D>("art/hero.png");
+    // A picture is a sprite over the whole texture; "#texture" names the texture.
+    auto* sprite = b->LoadAsset<Sprite>("art/hero.png");
+    ASSERT_TRUE(sprite);
+    auto* tex = b->LoadAsset<Texture>("art/hero.png#texture");
     ASSERT_TRUE(tex);
-    EXPECT_EQ(tex->GetWidth(), 3);
-    EXPECT_EQ(tex->GetHeight(), 2);
-    EXPECT_EQ(tex->GetPixels()[0], 0xff);
-    EXPECT_EQ(tex->GetPixels()[3], 0x80);
-    EXPECT_EQ(tex->GetSprite()->GetTexture(), tex);
-    EXPECT_EQ(tex->GetSprite()->GetRect(), Rect(0, 0, 3, 2));
+    EXPECT_EQ(sprite->GetTexture(), tex);
+    EXPECT_EQ(tex->Width(), 3);
+    EXPECT_EQ(tex->Height(), 2);
+    EXPECT_EQ(tex->Pixels().Data()[0], 0xff);
+    EXPECT_EQ(tex->Pixels().Data()[3], 0x80);
+    EXPECT_EQ(sprite->GetRect(), Rect(0, 0, 3, 2));
+    std::string error;
+    EXPECT_EQ(b->LoadAsset("logic/hero.lua#texture", &error), nullptr);
+    EXPECT_NE(error.find("not a picture"), std::string::npos);
 
     auto* clip = b->LoadAsset<AudioClip>("jump");
     ASSERT_TRUE(clip);
-    EXPECT_EQ(clip->GetFormat(), "wav");
-    EXPECT_EQ(clip->GetBytes(), "RIFF....WAVE");
+    EXPECT_EQ(clip->GetFormat(), AudioFormat::Wav);
+    EXPECT_EQ(clip->GetSamples(), 800);
     EXPECT_TRUE(b->LoadAsset<SceneAsset>("Main"));
     EXPECT_TRUE(b->LoadAsset<TextAsset>("table"));
     EXPECT_EQ(b->LoadAsset("table"), b->LoadAsset("data/table.json"));  // loaded once
@@ -108,7 +121,8 @@ TEST_F(BundleTest, TemplatesResolveAssetsOfTheirBundleAndInstantiate) {
     ASSERT_TRUE(tpl);
     auto* skin = tpl->GetRoot()->GetComponent<Skin>();
     ASSERT_TRUE(skin);
-    EXPECT_EQ(skin->texture.Get(), b->LoadAsset("art/hero.png"));
+    EXPECT_EQ(skin->sprite.Get(), b->LoadAsset("art/hero.png"));
+    EXPECT_EQ(skin->texture.Get(), b->LoadAsset("art/hero.png#texture"));
     EXPECT_EQ(skin->script.Get(), b->LoadAsset("logic/hero.lua"));
     EXPECT_EQ(Errors(), 0u);
 }
@@ -122,11 +136,11 @@ TEST_F(BundleTest, AReferenceToAnotherBundleGoesToTheResolverGiven) {
     } others;
     others.common = Bundle::Open(MakeBundle("common", {{"skin.png", MakePng(1, 1, 0x00ff00ff)}}));
     auto b = Bundle::Open(MakeBundle("lvl", {{"T.prefab.json", R"({"name": "T", "components": [
-        {"type": "Skin", "fields": {"texture": {"bundle": "common", "asset": "skin"}}}]})"}}));
+        {"type": "Skin", "fields": {"sprite": {"bundle": "common", "asset": "skin"}}}]})"}}));
     b->SetOtherBundles(&others);
     auto* tpl = b->LoadAsset<TemplateAsset>("T");
     ASSERT_TRUE(tpl);
-    EXPECT_EQ(tpl->GetRoot()->GetComponent<Skin>()->texture.Get(), others.common->LoadAsset("skin"));
+    EXPECT_EQ(tpl->GetRoot()->GetComponent<Skin>()->sprite.Get(), others.common->LoadAsset("skin"));
 }
 
 TEST_F(BundleTest, ATemplateThatRefersToItselfLoadsWithAnErrorInsteadOfRecursing) {
@@ -185,20 +199,24 @@ TEST_F(BundleTest, UnloadWithAssetsEmptiesHandlesWithoutKeepsThemAlive) {
 
 TEST_F(BundleTest, ReleaseUnusedReachesOpenBundlesWhichLoadAgainOnRequest) {
     auto b = Bundle::Open(path);
-    Ref<Texture2D> held(b->LoadAsset<Texture2D>("art/hero.png"));
-    held->GetSprite();  // the texture's own sprite does not count as a user
+    Ref<Sprite> held(b->LoadAsset<Sprite>("art/hero.png"));
     b->LoadAsset("table");
-    EXPECT_EQ(AssetStore::Get().ReleaseUnused(), 1u);
+    EXPECT_EQ(AssetStore::Get().ReleaseUnused(), 1u);  // the text; the sprite keeps its texture
     EXPECT_TRUE(held);
+    ASSERT_TRUE(held->GetTexture());
     EXPECT_EQ(b->LoadedCount(), 1u);
     EXPECT_TRUE(b->LoadAsset("table"));  // read again from the archive
 
-    Ref<Sprite> sprite(held->GetSprite());
+    // Someone keeps only the texture: the sprite goes, the texture stays alive.
+    Ref<Texture> texture(held->GetTexture());
     held.Reset();
-    EXPECT_EQ(AssetStore::Get().ReleaseUnused(), 1u);  // only the text: the sprite keeps its texture
-    EXPECT_TRUE(sprite);
-    sprite.Reset();
+    EXPECT_EQ(AssetStore::Get().ReleaseUnused(), 2u);
+    EXPECT_TRUE(texture);
+    EXPECT_EQ(AssetStore::Get().AdoptedCount(), 1u);
+    texture.Reset();
     EXPECT_EQ(AssetStore::Get().ReleaseUnused(), 1u);
+    EXPECT_EQ(AssetStore::Get().AdoptedCount(), 0u);
+    EXPECT_TRUE(b->LoadAsset<Sprite>("art/hero.png"));  // and loads anew
 }
 
 TEST_F(BundleTest, AsynchronousOpenAndLoadAllFinishOnTheMainThread) {
@@ -213,7 +231,9 @@ TEST_F(BundleTest, AsynchronousOpenAndLoadAllFinishOnTheMainThread) {
     const auto& all = loading.Result();
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0].Get(), early);
-    EXPECT_EQ(dynamic_cast<Texture2D*>(all[1].Get())->GetPixel(0, 0), Color(0x10 / 255.f, 0x20 / 255.f, 0x30 / 255.f, 1));
+    auto* sprite = dynamic_cast<Sprite*>(all[1].Get());
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->GetTexture()->GetPixel(0, 0), Color(0x10 / 255.f, 0x20 / 255.f, 0x30 / 255.f, 1));
     EXPECT_TRUE(dynamic_cast<TemplateAsset*>(all[2].Get()));
 
     auto missing = Bundle::OpenAsync(Path("absent"));
@@ -261,6 +281,68 @@ TEST_F(BundleTest, TheLowMemoryNoticeReachesItsSubscribersUntilTheyLeave) {
     store.NotifyLowMemory();
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 2);
+}
+
+// Big-endian width and height sit at bytes 16..23 of a PNG (the IHDR chunk).
+std::string WithSize(std::string png, uint32_t w, uint32_t h) {
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<char>(w >> (24 - 8 * i));
+        png[20 + i] = static_cast<char>(h >> (24 - 8 * i));
+    }
+    return png;
+}
+
+TEST_F(BundleTest, PicturesAndSoundsThatDoNotDecodeAreRefusedWithAReason) {
+    std::string good = MakePng(2, 2, 0xffffffff);
+    struct Case {
+        const char* entry;
+        std::string bytes;
+    } cases[] = {
+        {"empty.png", ""},
+        {"text.png", "hello"},
+        {"header.png", good.substr(0, 33)},
+        {"cut.png", good.substr(0, good.size() - 12)},
+        {"huge.png", WithSize(good, 100000, 1)},
+        {"many.png", WithSize(good, 16000, 16000)},
+        {"claims.png", WithSize(good, 2000, 2000)},
+        {"noise.wav", "RIFF....WAVE"},
+        {"short.ogg", "OggS"},
+    };
+    for (auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(AssetFactory::Create(c.entry, c.bytes, nullptr, error)) << c.entry;
+        EXPECT_NE(error.find(c.entry), std::string::npos) << c.entry << ": " << error;
+    }
+}
+
+TEST(AssetFactory, NamesAndKindsComeFromTheFileNameAndOtherLayersAddKinds) {
+    struct Case {
+        const char* entry;
+        const char* name;
+        AssetKind kind;
+    } cases[] = {
+        {"a/b/Title.png", "Title", AssetKind::Picture}, {"x.JPG", "x", AssetKind::Picture},
+        {"s/Hit.Mp3", "Hit", AssetKind::Audio},         {"Boss.prefab.json", "Boss", AssetKind::Template},
+        {"lv/Map.scene.json", "Map", AssetKind::Scene}, {"boot.lua", "boot", AssetKind::Text},
+        {"noext", "noext", AssetKind::Text},            {".hidden", ".hidden", AssetKind::Text},
+        {"a.tar.gz", "a.tar", AssetKind::Text},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(AssetFactory::NameOf(c.entry), c.name) << c.entry;
+        EXPECT_EQ(AssetFactory::KindOf(c.entry), c.kind) << c.entry;
+    }
+    AssetFactory::Register(".anim.json", [](const std::string& name, const std::string&, std::string bytes, AssetResolver*,
+                                            std::string&) -> std::shared_ptr<Object> {
+        return std::make_shared<TextAsset>(name, "anim:" + bytes);
+    });
+    EXPECT_EQ(AssetFactory::NameOf("Walk.anim.json"), "Walk");
+    EXPECT_EQ(AssetFactory::KindOf("Walk.anim.json"), AssetKind::Custom);
+    std::string error;
+    auto a = AssetFactory::Create("Walk.anim.json", "{}", nullptr, error);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(static_cast<TextAsset*>(a.asset.get())->GetText(), "anim:{}");
+    AssetFactory::Unregister(".anim.json");
+    EXPECT_EQ(AssetFactory::KindOf("Walk.anim.json"), AssetKind::Text);
 }
 
 }  // namespace
