@@ -1,0 +1,50 @@
+#include "engine/tween/Sequence.h"
+
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+namespace {
+
+bool BothLive(const Tween& s, const Tween& t) {
+    TweenManager& m = TweenManager::Get();
+    return m.Find(s) && m.Find(t);
+}
+
+}  // namespace
+
+Sequence& Sequence::Append(Tween tween) {
+    if (BothLive(*this, tween)) TweenManager::Get().Nest(Index(), tween.Index(), 0.f, false, true);
+    return *this;
+}
+
+Sequence& Sequence::Join(Tween tween) {
+    if (BothLive(*this, tween)) TweenManager::Get().Nest(Index(), tween.Index(), 0.f, true, false);
+    return *this;
+}
+
+Sequence& Sequence::Insert(float at, Tween tween) {
+    if (BothLive(*this, tween)) TweenManager::Get().Nest(Index(), tween.Index(), at, false, false);
+    return *this;
+}
+
+Sequence& Sequence::AppendInterval(float seconds) {
+    if (TweenManager::Get().Find(*this)) TweenManager::Get().AddInterval(Index(), seconds, false);
+    return *this;
+}
+
+Sequence& Sequence::PrependInterval(float seconds) {
+    if (TweenManager::Get().Find(*this)) TweenManager::Get().AddInterval(Index(), seconds, true);
+    return *this;
+}
+
+Sequence& Sequence::AppendCallback(Delegate<> callback) {
+    if (TweenManager::Get().Find(*this)) TweenManager::Get().AddCallback(Index(), 0.f, true, std::move(callback));
+    return *this;
+}
+
+Sequence& Sequence::InsertCallback(float at, Delegate<> callback) {
+    if (TweenManager::Get().Find(*this)) TweenManager::Get().AddCallback(Index(), at, false, std::move(callback));
+    return *this;
+}
+
+}  // namespace engine
