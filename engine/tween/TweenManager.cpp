@@ -364,7 +364,7 @@ void TweenManager::RenderSequence(uint32_t index, float position, bool forward) 
         SequenceItem item = extras_[s->extra]->items[k];
         if (item.child != kNoIndex) {
             GotoChild(item.child, position - item.start, prev - item.start, forward);
-        } else if (forward && prev < item.start && item.start <= position) {
+        } else if (forward && prev + kTimeEps < item.start && item.start <= position + kTimeEps) {
             CallSequenceItem(index, item.callback);
         }
         if (!stillRunning()) return;
@@ -392,8 +392,8 @@ void TweenManager::GotoChild(uint32_t child, float local, float prevLocal, bool 
     float total = TotalLength(*r);
     int loops = r->loops > 0 ? r->loops : 1;
     if (forward) {
-        if (prevLocal >= total && prevLocal >= 0.f) return;  // passed before
-        if (local < r->delay) return;                         // not reached yet
+        if (prevLocal + kTimeEps >= total && prevLocal >= 0.f) return;  // passed before
+        if (local + kTimeEps < r->delay) return;                         // not reached yet
     } else if (!(r->flags & kStarted)) {
         return;
     }
@@ -403,7 +403,7 @@ void TweenManager::GotoChild(uint32_t child, float local, float prevLocal, bool 
     }
     float play = std::clamp(local - r->delay, 0.f, r->duration * static_cast<float>(loops));
     auto doneAt = [&](float l) {
-        if (l < r->delay) return 0;
+        if (l + kTimeEps < r->delay) return 0;
         if (r->duration <= kTimeEps) return loops;
         float p = l - r->delay;
         if (p >= r->duration * static_cast<float>(loops) - kTimeEps) return loops;
