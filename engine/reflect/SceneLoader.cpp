@@ -300,7 +300,7 @@ struct SceneLoader::Impl {
 
 std::vector<std::unique_ptr<Node>> SceneLoader::LoadSceneRoots(std::string_view text, const std::string& fileName,
                                                                std::string* sceneName) {
-    Impl impl{*this, fileName};
+    Impl impl{*this, fileName, false, {}, {}};
     std::vector<std::unique_ptr<Node>> roots;
     auto doc = impl.Parse(text);
     if (!doc) return roots;
@@ -344,7 +344,7 @@ std::unique_ptr<Scene> SceneLoader::LoadScene(std::string_view text, const std::
 }
 
 std::unique_ptr<Node> SceneLoader::LoadTemplate(std::string_view text, const std::string& fileName) {
-    Impl impl{*this, fileName};
+    Impl impl{*this, fileName, false, {}, {}};
     impl.isTemplate = true;
     auto doc = impl.Parse(text);
     if (!doc) return nullptr;

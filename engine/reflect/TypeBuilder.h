@@ -107,7 +107,7 @@ std::vector<std::string> ParamNames(std::index_sequence<I...>) {
 
 // Calls fn(self?, args...) and pushes its result.
 template <class R, class Call, class ArgsTuple, size_t... I>
-int InvokeWith(const Call& call, const CallArgs& args, int required, CallResult& out, std::index_sequence<I...>) {
+int InvokeWith(const Call& call, const CallArgs& args, [[maybe_unused]] int required, CallResult& out, std::index_sequence<I...>) {
     std::tuple<Stored<std::tuple_element_t<I, ArgsTuple>>...> values{};
     (ReadArg(args, static_cast<int>(I), required, std::get<I>(values)), ...);
     if constexpr (std::is_void_v<R>) {
