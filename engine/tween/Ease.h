@@ -35,7 +35,8 @@ namespace detail {
 float EaseSlow(Ease ease, float t);  // the transcendental and piecewise eases
 }
 
-inline float EvaluateEase(Ease ease, float t) {
+// Inlined into the tween loop: the common eases are a few multiplications.
+[[gnu::always_inline]] inline float EvaluateEase(Ease ease, float t) {
     t = t < 0.f ? 0.f : (t > 1.f ? 1.f : t);
     switch (ease) {
         case Ease::Unset:

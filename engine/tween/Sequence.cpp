@@ -13,37 +13,41 @@ bool BothLive(const Tween& s, const Tween& t) {
 }  // namespace
 
 Sequence& Sequence::Append(Tween tween) {
-    if (BothLive(*this, tween)) TweenManager::Get().Nest(Index(), tween.Index(), 0.f, false, true);
+    if (BothLive(*this, tween)) TweenSequencer::Nest(TweenManager::Get(), Index(), tween.Index(), 0.f, false, true);
     return *this;
 }
 
 Sequence& Sequence::Join(Tween tween) {
-    if (BothLive(*this, tween)) TweenManager::Get().Nest(Index(), tween.Index(), 0.f, true, false);
+    if (BothLive(*this, tween)) TweenSequencer::Nest(TweenManager::Get(), Index(), tween.Index(), 0.f, true, false);
     return *this;
 }
 
 Sequence& Sequence::Insert(float at, Tween tween) {
-    if (BothLive(*this, tween)) TweenManager::Get().Nest(Index(), tween.Index(), at, false, false);
+    if (BothLive(*this, tween)) TweenSequencer::Nest(TweenManager::Get(), Index(), tween.Index(), at, false, false);
     return *this;
 }
 
 Sequence& Sequence::AppendInterval(float seconds) {
-    if (TweenManager::Get().Find(*this)) TweenManager::Get().AddInterval(Index(), seconds, false);
+    TweenManager& m = TweenManager::Get();
+    if (m.Find(*this)) TweenSequencer::AddInterval(m, Index(), seconds, false);
     return *this;
 }
 
 Sequence& Sequence::PrependInterval(float seconds) {
-    if (TweenManager::Get().Find(*this)) TweenManager::Get().AddInterval(Index(), seconds, true);
+    TweenManager& m = TweenManager::Get();
+    if (m.Find(*this)) TweenSequencer::AddInterval(m, Index(), seconds, true);
     return *this;
 }
 
 Sequence& Sequence::AppendCallback(Delegate<> callback) {
-    if (TweenManager::Get().Find(*this)) TweenManager::Get().AddCallback(Index(), 0.f, true, std::move(callback));
+    TweenManager& m = TweenManager::Get();
+    if (m.Find(*this)) TweenSequencer::AddCallback(m, Index(), 0.f, true, std::move(callback));
     return *this;
 }
 
 Sequence& Sequence::InsertCallback(float at, Delegate<> callback) {
-    if (TweenManager::Get().Find(*this)) TweenManager::Get().AddCallback(Index(), at, false, std::move(callback));
+    TweenManager& m = TweenManager::Get();
+    if (m.Find(*this)) TweenSequencer::AddCallback(m, Index(), at, false, std::move(callback));
     return *this;
 }
 

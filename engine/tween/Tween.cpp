@@ -81,7 +81,7 @@ Tween& Tween::SetEase(Ease ease) {
 
 Tween& Tween::SetLoops(int loops, LoopType type) {
     if (TweenRecord* r = Unstarted(*this)) {
-        r->loops = loops < 0 ? -1 : std::max(1, loops);
+        TweenManager::Get().Info(index_).loops = loops < 0 ? -1 : std::max(1, loops);
         r->loopType = type == LoopType::Yoyo ? LoopType::Yoyo : LoopType::Restart;
     }
     return *this;
@@ -89,8 +89,9 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
 
 Tween& Tween::SetDelay(float seconds) {
     if (TweenRecord* r = Unstarted(*this)) {
-        r->delay = std::isfinite(seconds) && seconds > 0.f ? seconds : 0.f;
-        r->elapsed = -r->delay;
+        float delay = std::isfinite(seconds) && seconds > 0.f ? seconds : 0.f;
+        TweenManager::Get().Info(index_).delay = delay;
+        r->elapsed = -delay;
     }
     return *this;
 }

@@ -2,48 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
-#include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenApply.h"
+#include "engine/tween/TweenCallGuard.h"
 
 namespace engine {
 namespace {
 
 using namespace tween_flags;
-
-// Time comparisons allow for the rounding of summed frame steps, so a 0.5 s tween on a
-// 1/60 s clock ends on frame 30, not 31.
-constexpr float kTimeEps = 1e-5f;
+using tween_detail::CallStored;
+using tween_detail::kTimeEps;
 
 float SafeSeconds(float s) { return std::isfinite(s) && s > 0.f ? s : 0.f; }
-
-template <class F>
-void Guarded(const char* what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("tween ") + what + ": " + e.what());
-    } catch (...) {
-        Log::Error(std::string("tween ") + what + ": unknown error");
-    }
-}
-
-// Calls a stored delegate without holding a reference into storage that the call may move:
-// the delegate is moved out, called, and put back unless the call replaced it.
-template <class D, class Get, class... A>
-void CallStored(Get slot, const char* what, A... args) {
-    D* place = slot();
-    if (!place || !*place) return;
-    D cb = std::move(*place);
-    *place = D{};
-    Guarded(what, [&] { cb(args...); });
-    if (D* again = slot(); again && !*again) *again = std::move(cb);
-}
 
 }  // namespace
 
@@ -59,7 +32,7 @@ TweenManager::~TweenManager() {
     if (joined_) World::Get().RemoveSystem(this);
 }
 
-// Joins the current world. Its quit (or its destruction, if quit ran before this join) drops
+// Joins the current world. Its quit (or its destruction, if its quit ran before this join) drops
 // every tween, so nothing carries over into the next world.
 void TweenManager::Join() {
     if (joined_) return;
@@ -83,10 +56,12 @@ void TweenManager::OnWorldQuit() {
 }
 
 void TweenManager::Clear() {
-    // Drop everything without callbacks; callbacks being destroyed may not reach back in.
-    std::vector<std::unique_ptr<TweenExtra>> extras = std::move(extras_);
-    std::vector<TweenRecord> records = std::move(records_);
+    // Dropped without callbacks, and only after the manager is empty: a callback being destroyed
+    // (a script function) must find a consistent manager if it reaches back in.
+    auto extras = std::move(extras_);
+    auto records = std::move(records_);
     records_.clear();
+    infos_.clear();
     extras_.clear();
     freeRecords_.clear();
     freeExtras_.clear();
@@ -96,6 +71,7 @@ void TweenManager::Clear() {
 
 void TweenManager::Reserve(size_t tweens) {
     records_.reserve(tweens);
+    infos_.reserve(tweens);
     active_.reserve(tweens);
     freeRecords_.reserve(tweens);
 }
@@ -105,8 +81,9 @@ void TweenManager::SetDuration(TweenRecord& r, float seconds) {
     r.invDuration = r.duration > 0.f ? 1.f / r.duration : 0.f;
 }
 
-float TweenManager::TotalLength(const TweenRecord& r) {
-    return r.delay + r.duration * static_cast<float>(r.loops > 0 ? r.loops : 1);
+float TweenManager::TotalLength(uint32_t index) const {
+    const TweenInfo& info = infos_[index];
+    return info.delay + records_[index].duration * static_cast<float>(info.loops > 0 ? info.loops : 1);
 }
 
 uint32_t TweenManager::Create(TweenKind kind, Object* target, float duration) {
@@ -115,19 +92,21 @@ uint32_t TweenManager::Create(TweenKind kind, Object* target, float duration) {
     if (!freeRecords_.empty()) {
         index = freeRecords_.back();
         freeRecords_.pop_back();
-        uint32_t generation = records_[index].generation;
+        uint32_t generation = infos_[index].generation;
         records_[index] = TweenRecord{};
-        records_[index].generation = generation;
+        infos_[index] = TweenInfo{};
+        infos_[index].generation = generation;
     } else {
         index = static_cast<uint32_t>(records_.size());
         records_.emplace_back();
+        infos_.emplace_back();
     }
     TweenRecord& r = records_[index];
     r.kind = kind;
     r.flags = kFresh;
-    r.bornFrame = static_cast<uint32_t>(Time::frameCount());
     r.target = Ref<Object>(target);
     SetDuration(r, duration);
+    infos_[index].bornFrame = static_cast<uint32_t>(Time::frameCount());
     if (kind == TweenKind::Sequence) {
         r.ease = Ease::Linear;
         r.flags |= kCallsBack;
@@ -137,19 +116,14 @@ uint32_t TweenManager::Create(TweenKind kind, Object* target, float duration) {
     return index;
 }
 
-TweenRecord* TweenManager::Find(const Tween& t) {
-    if (t.Index() >= records_.size()) return nullptr;
-    TweenRecord& r = records_[t.Index()];
-    if (r.generation != t.Generation() || (r.flags & kDead)) return nullptr;
-    return &r;
-}
-
-const TweenRecord* TweenManager::Find(const Tween& t) const {
-    return const_cast<TweenManager*>(this)->Find(t);
+uint32_t TweenManager::IndexOf(const Tween& t) const {
+    uint32_t i = t.Index();
+    if (i >= records_.size() || infos_[i].generation != t.Generation() || (records_[i].flags & kDead)) return kNoIndex;
+    return i;
 }
 
 TweenExtra& TweenManager::Extra(uint32_t index) {
-    uint32_t& x = records_[index].extra;
+    uint32_t& x = infos_[index].extra;
     if (x == kNoIndex) {
         if (!freeExtras_.empty()) {
             x = freeExtras_.back();
@@ -179,15 +153,16 @@ void TweenManager::Update(float dt, float unscaledDt, uint32_t frame) {
         // The straight path: a started tween inside its play, with nothing to call back.
         if ((r.flags & (kSlow | kStarted)) == kStarted) {
             float elapsed = r.elapsed + dt;
-            if (elapsed < r.duration - kTimeEps && (r.target.Get() || !r.target.WasSet())) {
+            const ObjectLife* life = r.target.LifeRaw();
+            if (elapsed < r.duration - kTimeEps && (!life || life->object)) {
                 r.elapsed = elapsed;
                 float t = elapsed * r.invDuration;
-                if (r.loopType == LoopType::Yoyo && (r.loop & 1)) t = 1.f - t;
+                if (r.flags & kBackwards) t = 1.f - t;
                 float e = EvaluateEase(r.ease, t);
                 if (r.kind == TweenKind::FloatField)
                     *r.p.f.field = r.p.f.from + (r.p.f.to - r.p.f.from) * e;
                 else
-                    TweenApply::Apply(r, r.extra == kNoIndex ? nullptr : extras_[r.extra].get(), e);
+                    TweenApply::Apply(r, ExtraIfAny(index), e);
                 continue;
             }
         }
@@ -201,7 +176,7 @@ void TweenManager::Step(uint32_t index, float dt, float unscaledDt) {
     TweenRecord* r = &records_[index];
     if (r->flags & (kDead | kPaused | kNested | kCompleted)) return;
     if (r->flags & kFresh) {
-        if (r->bornFrame == frame_) return;  // made during this frame: it starts with the next one
+        if (infos_[index].bornFrame == frame_) return;  // made during this frame: starts with the next
         r->flags &= ~kFresh;
     }
     if (TargetGone(*r)) {
@@ -223,12 +198,12 @@ void TweenManager::Begin(uint32_t index) {
     TweenApply::Start(*this, r, ExtraIfAny(index));
 }
 
-// Crosses the ends of plays the elapsed time has passed, then shows the current value.
+// Crosses the ends of the plays that the elapsed time has passed, then shows the current value.
 void TweenManager::Advance(uint32_t index) {
     TweenRecord* r = &records_[index];
     while (r->elapsed >= r->duration - kTimeEps) {
-        bool last = r->loops > 0 && r->loop + 1 >= r->loops;
-        if (last) {
+        int32_t loops = infos_[index].loops;
+        if (loops > 0 && r->loop + 1 >= loops) {
             Finish(index);
             return;
         }
@@ -237,7 +212,7 @@ void TweenManager::Advance(uint32_t index) {
         r = &records_[index];
         if ((r->flags & kDead) || r->epoch != epoch) return;
         r->elapsed = r->duration > kTimeEps ? r->elapsed - r->duration : 0.f;
-        ++r->loop;
+        r->SetLoop(r->loop + 1);
         if (r->kind == TweenKind::Sequence) r->p.seq.prev = -1.f;
         if (!Call(index, Callback::StepComplete)) return;
         r = &records_[index];
@@ -249,80 +224,71 @@ void TweenManager::Advance(uint32_t index) {
 
 void TweenManager::ApplyAt(uint32_t index, float t) {
     TweenRecord& r = records_[index];
-    bool backwards = r.loopType == LoopType::Yoyo && (r.loop & 1);
+    bool backwards = (r.flags & kBackwards) != 0;
     if (backwards) t = 1.f - t;
     float e = EvaluateEase(r.ease, t);
-    if (r.kind == TweenKind::Sequence) {
-        RenderSequence(index, e * r.duration, !backwards);
-    } else {
+    if (r.kind == TweenKind::Sequence)
+        TweenSequencer::Render(*this, index, e * r.duration, !backwards);
+    else
         TweenApply::Apply(r, ExtraIfAny(index), e);
-    }
     if (records_[index].flags & kCallsBack) AfterApply(index);
 }
 
 // Value, way point and update callbacks, after the value was written.
 void TweenManager::AfterApply(uint32_t index) {
-    TweenRecord* r = &records_[index];
-    if (r->extra == kNoIndex) return;
-    uint32_t generation = r->generation;
-    auto alive = [&] {
-        r = &records_[index];
-        return r->generation == generation && !(r->flags & kFree);
-    };
-    if (r->kind == TweenKind::FloatValue || r->kind == TweenKind::FloatCustom) {
-        float v = r->p.f.current;
+    if (!ExtraIfAny(index)) return;
+    uint32_t generation = infos_[index].generation;
+    auto extra = [&]() -> TweenExtra* { return Same(index, generation) ? ExtraIfAny(index) : nullptr; };
+    TweenKind kind = records_[index].kind;
+    if (kind == TweenKind::FloatValue || kind == TweenKind::FloatCustom) {
+        float v = records_[index].p.f.current;
         CallStored<Delegate<float>>(
             [&]() -> Delegate<float>* {
-                TweenExtra* x = alive() ? ExtraIfAny(index) : nullptr;
+                TweenExtra* x = extra();
                 return x ? &x->onValue : nullptr;
             },
             "value callback", v);
-        if (!alive()) return;
     }
-    if (r->kind == TweenKind::Path) {
-        while (alive() && r->p.path.reported < r->p.path.reached) {
-            int reached = ++r->p.path.reported;
+    if (kind == TweenKind::Path) {
+        while (extra() && records_[index].p.path.reported < records_[index].p.path.reached) {
+            int reached = ++records_[index].p.path.reported;
             CallStored<Delegate<int>>(
                 [&]() -> Delegate<int>* {
-                    TweenExtra* x = alive() ? ExtraIfAny(index) : nullptr;
+                    TweenExtra* x = extra();
                     return x ? &x->onWaypoint : nullptr;
                 },
                 "way point callback", reached);
         }
-        if (!alive()) return;
     }
-    Call(index, Callback::Update);
+    if (Same(index, generation)) Call(index, Callback::Update);
 }
 
 bool TweenManager::Call(uint32_t index, Callback which) {
-    TweenRecord& r = records_[index];
-    if (r.extra == kNoIndex) return true;
-    uint32_t generation = r.generation;
-    uint8_t epoch = r.epoch;
+    if (!ExtraIfAny(index)) return true;
+    uint32_t generation = infos_[index].generation;
+    uint8_t epoch = records_[index].epoch;
     auto slot = [&]() -> Delegate<>* {
-        TweenRecord& now = records_[index];
-        if (now.generation != generation || (now.flags & kFree) || now.extra == kNoIndex) return nullptr;
-        TweenExtra& x = *extras_[now.extra];
+        TweenExtra* x = Same(index, generation) ? ExtraIfAny(index) : nullptr;
+        if (!x) return nullptr;
         switch (which) {
-            case Callback::Complete: return &x.onComplete;
-            case Callback::StepComplete: return &x.onStepComplete;
-            default: return &x.onUpdate;
+            case Callback::Complete: return &x->onComplete;
+            case Callback::StepComplete: return &x->onStepComplete;
+            default: return &x->onUpdate;
         }
     };
-    const char* what = which == Callback::Complete ? "completion callback"
-                       : which == Callback::StepComplete ? "step callback" : "update callback";
+    const char* what = which == Callback::Complete       ? "completion callback"
+                       : which == Callback::StepComplete ? "step callback"
+                                                         : "update callback";
     CallStored<Delegate<>>(slot, what);
-    TweenRecord& now = records_[index];
-    return now.generation == generation && now.epoch == epoch && !(now.flags & kFree);
+    return Same(index, generation) && records_[index].epoch == epoch;
 }
 
 void TweenManager::Finish(uint32_t index) {
+    if (!(records_[index].flags & kStarted)) Begin(index);
     TweenRecord* r = &records_[index];
-    if (!(r->flags & kStarted)) Begin(index);
-    r = &records_[index];
     r->flags |= kCompleted;
     r->flags &= ~kFresh;
-    if (r->loops > 0) r->loop = r->loops - 1;
+    if (infos_[index].loops > 0) r->SetLoop(infos_[index].loops - 1);
     r->elapsed = r->duration;
     uint8_t epoch = r->epoch;
     ApplyAt(index, 1.f);
@@ -338,171 +304,10 @@ void TweenManager::MarkDead(uint32_t index) {
     if (r.flags & kDead) return;
     r.flags |= kDead;
     if (!(r.flags & kNested)) ++removable_;
-    if (r.kind == TweenKind::Sequence && r.extra != kNoIndex) {
-        TweenExtra& x = *extras_[r.extra];
-        for (size_t k = 0; k < x.items.size(); ++k)
-            if (uint32_t c = x.items[k].child; c != kNoIndex) MarkDead(c);
-    }
-}
-
-// --- Sequences ---
-
-void TweenManager::RenderSequence(uint32_t index, float position, bool forward) {
-    TweenRecord* s = &records_[index];
-    if (s->extra == kNoIndex) return;
-    uint32_t generation = s->generation;
-    uint8_t epoch = s->epoch;
-    float prev = s->p.seq.prev;
-    s->p.seq.prev = position;
-    size_t count = extras_[s->extra]->items.size();
-    auto stillRunning = [&] {
-        s = &records_[index];
-        return s->generation == generation && s->epoch == epoch && !(s->flags & (kDead | kFree));
-    };
-    for (size_t step = 0; step < count; ++step) {
-        size_t k = forward ? step : count - 1 - step;
-        SequenceItem item = extras_[s->extra]->items[k];
-        if (item.child != kNoIndex) {
-            GotoChild(item.child, position - item.start, prev - item.start, forward);
-        } else if (forward && prev + kTimeEps < item.start && item.start <= position + kTimeEps) {
-            CallSequenceItem(index, item.callback);
-        }
-        if (!stillRunning()) return;
-    }
-}
-
-bool TweenManager::CallSequenceItem(uint32_t sequence, uint32_t callback) {
-    uint32_t generation = records_[sequence].generation;
-    auto slot = [&]() -> Delegate<>* {
-        TweenRecord& s = records_[sequence];
-        if (s.generation != generation || (s.flags & kFree) || s.extra == kNoIndex) return nullptr;
-        auto& list = extras_[s.extra]->callbacks;
-        return callback < list.size() ? &list[callback] : nullptr;
-    };
-    CallStored<Delegate<>>(slot, "sequence callback");
-    return records_[sequence].generation == generation;
-}
-
-// Shows a nested tween at `local` seconds of its own timeline (its delay included), calling back
-// for the ends it passed since `prevLocal` when the sequence runs forward.
-void TweenManager::GotoChild(uint32_t child, float local, float prevLocal, bool forward) {
-    TweenRecord* r = &records_[child];
-    if (r->flags & kDead) return;
-    if (TargetGone(*r)) return;  // its target is gone: nothing to show, nothing to call
-    float total = TotalLength(*r);
-    int loops = r->loops > 0 ? r->loops : 1;
-    if (forward) {
-        if (prevLocal + kTimeEps >= total && prevLocal >= 0.f) return;  // passed before
-        if (local + kTimeEps < r->delay) return;                         // not reached yet
-    } else if (!(r->flags & kStarted)) {
-        return;
-    }
-    if (!(r->flags & kStarted)) {
-        Begin(child);
-        r = &records_[child];
-    }
-    float play = std::clamp(local - r->delay, 0.f, r->duration * static_cast<float>(loops));
-    auto doneAt = [&](float l) {
-        if (l + kTimeEps < r->delay) return 0;
-        if (r->duration <= kTimeEps) return loops;
-        float p = l - r->delay;
-        if (p >= r->duration * static_cast<float>(loops) - kTimeEps) return loops;
-        return std::min(loops, static_cast<int>((p + kTimeEps) / r->duration));
-    };
-    int doneNow = doneAt(local);
-    int doneBefore = doneAt(prevLocal);
-    int loopIndex;
-    float t;
-    if (r->duration <= kTimeEps) {
-        loopIndex = loops - 1;
-        t = 1.f;
-    } else if (doneNow >= loops) {
-        loopIndex = loops - 1;
-        t = 1.f;
-    } else {
-        loopIndex = std::min(static_cast<int>(play * r->invDuration), loops - 1);
-        t = (play - static_cast<float>(loopIndex) * r->duration) * r->invDuration;
-    }
-    if (r->kind == TweenKind::Sequence && loopIndex != r->loop) r->p.seq.prev = forward ? -1.f : r->duration;
-    r->loop = loopIndex;
-    uint32_t generation = r->generation;
-    ApplyAt(child, t);
-    if (!forward) {
-        records_[child].flags &= ~kCompleted;
-        return;
-    }
-    for (int k = doneBefore; k < doneNow; ++k) {
-        r = &records_[child];
-        if (r->generation != generation || (r->flags & kDead)) return;
-        if (!Call(child, Callback::StepComplete)) return;
-    }
-    r = &records_[child];
-    if (r->generation != generation || (r->flags & kDead)) return;
-    if (doneNow >= loops && doneBefore < loops) {
-        r->flags |= kCompleted;
-        Call(child, Callback::Complete);
-    }
-}
-
-bool TweenManager::Nest(uint32_t sequence, uint32_t child, float at, bool join, bool append) {
-    if (sequence == child || sequence >= records_.size() || child >= records_.size()) return false;
-    TweenRecord& s = records_[sequence];
-    TweenRecord& c = records_[child];
-    bool seqOpen = s.kind == TweenKind::Sequence && (s.flags & kFresh) && !(s.flags & (kDead | kStarted | kNested));
-    bool childFree = (c.flags & kFresh) && !(c.flags & (kDead | kStarted | kNested));
-    if (!seqOpen || !childFree) {
-        Log::Warning("tween: only a new tween can join a sequence that has not started");
-        return false;
-    }
-    if (c.loops < 0) c.loops = 1;  // a nested tween cannot repeat without end
-    TweenExtra& x = Extra(sequence);
-    TweenRecord& seq = records_[sequence];  // Extra may not move records, but stay exact
-    float start = join ? x.lastItemStart : append ? seq.duration : std::max(0.f, SafeSeconds(at));
-    c.flags |= kNested;
-    c.flags &= ~kFresh;
-    c.parent = sequence;
-    ++removable_;  // its entry in the top-level list goes at the next compaction
-    SequenceItem item;
-    item.start = start;
-    item.child = child;
-    auto pos = std::upper_bound(x.items.begin(), x.items.end(), start,
-                                [](float v, const SequenceItem& it) { return v < it.start; });
-    x.items.insert(pos, item);
-    x.lastItemStart = start;
-    SetDuration(seq, std::max(seq.duration, start + TotalLength(c)));
-    return true;
-}
-
-bool TweenManager::AddCallback(uint32_t sequence, float at, bool append, Delegate<> callback) {
-    if (sequence >= records_.size()) return false;
-    TweenRecord& s = records_[sequence];
-    if (s.kind != TweenKind::Sequence || !(s.flags & kFresh) || (s.flags & (kDead | kStarted))) return false;
-    TweenExtra& x = Extra(sequence);
-    float start = append ? records_[sequence].duration : std::max(0.f, SafeSeconds(at));
-    SequenceItem item;
-    item.start = start;
-    item.callback = static_cast<uint32_t>(x.callbacks.size());
-    x.callbacks.push_back(std::move(callback));
-    auto pos = std::upper_bound(x.items.begin(), x.items.end(), start,
-                                [](float v, const SequenceItem& it) { return v < it.start; });
-    x.items.insert(pos, item);
-    x.lastItemStart = start;
-    SetDuration(records_[sequence], std::max(records_[sequence].duration, start));
-    return true;
-}
-
-bool TweenManager::AddInterval(uint32_t sequence, float seconds, bool prepend) {
-    if (sequence >= records_.size()) return false;
-    TweenRecord& s = records_[sequence];
-    if (s.kind != TweenKind::Sequence || !(s.flags & kFresh) || (s.flags & (kDead | kStarted))) return false;
-    float d = SafeSeconds(seconds);
-    if (prepend) {
-        TweenExtra& x = Extra(sequence);
-        for (auto& item : x.items) item.start += d;
-        x.lastItemStart += d;
-    }
-    SetDuration(records_[sequence], records_[sequence].duration + d);
-    return true;
+    if (r.kind == TweenKind::Sequence)
+        if (TweenExtra* x = ExtraIfAny(index))
+            for (size_t k = 0; k < x->items.size(); ++k)
+                if (uint32_t c = x->items[k].child; c != kNoIndex) MarkDead(c);
 }
 
 // --- Control ---
@@ -521,9 +326,9 @@ void TweenManager::Kill(uint32_t index, bool complete) {
     TweenRecord& r = records_[index];
     if (r.flags & (kDead | kNested)) return;
     if (complete && !(r.flags & kCompleted) && !TargetGone(r)) {
-        uint32_t generation = r.generation;
+        uint32_t generation = infos_[index].generation;
         Finish(index);
-        if (records_[index].generation != generation) return;
+        if (!Same(index, generation)) return;
     }
     MarkDead(index);
 }
@@ -543,24 +348,22 @@ void TweenManager::Restart(uint32_t index) {
     if (r.flags & (kDead | kNested)) return;
     r.flags &= ~(kCompleted | kPaused);
     ++r.epoch;
-    r.loop = 0;
-    r.elapsed = -r.delay;
-    if ((r.flags & kStarted) && !TargetGone(r)) {
-        if (r.kind == TweenKind::Sequence) {
-            RenderSequence(index, 0.f, false);  // rewinds what already ran
-            records_[index].p.seq.prev = -1.f;
-        } else {
-            TweenApply::Apply(r, ExtraIfAny(index), EvaluateEase(r.ease, 0.f));
-        }
-        TweenRecord& again = records_[index];
-        if (again.kind == TweenKind::Path) again.p.path.reached = again.p.path.reported = 0;
+    r.SetLoop(0);
+    r.elapsed = -infos_[index].delay;
+    if (!(r.flags & kStarted) || TargetGone(r)) return;
+    if (r.kind == TweenKind::Sequence) {
+        TweenSequencer::Render(*this, index, 0.f, false);  // rewinds what already ran
+        records_[index].p.seq.prev = -1.f;
+    } else {
+        TweenApply::Apply(r, ExtraIfAny(index), EvaluateEase(r.ease, 0.f));
+        if (r.kind == TweenKind::Path) r.p.path.reached = r.p.path.reported = 0;
     }
 }
 
 int TweenManager::Kill(Object* target, bool complete) {
     if (!target) return 0;
     int count = 0;
-    const size_t n = active_.size();  // tweens made by the callbacks stay
+    const size_t n = active_.size();  // tweens that the callbacks make stay
     for (size_t i = 0; i < n; ++i) {
         uint32_t index = active_[i];
         TweenRecord& r = records_[index];
@@ -632,21 +435,21 @@ void TweenManager::Compact() {
 }
 
 void TweenManager::FreeTree(uint32_t index) {
-    TweenRecord& r = records_[index];
-    if (r.flags & kFree) return;
-    if (r.extra != kNoIndex) {
-        TweenExtra& x = *extras_[r.extra];
-        for (const SequenceItem& item : x.items)
+    if (records_[index].flags & kFree) return;
+    TweenInfo& info = infos_[index];
+    if (info.extra != kNoIndex) {
+        uint32_t x = info.extra;
+        for (const SequenceItem& item : extras_[x]->items)
             if (item.child != kNoIndex) FreeTree(item.child);
-        x.Clear();
-        freeExtras_.push_back(r.extra);
+        extras_[x]->Clear();
+        freeExtras_.push_back(x);
+        infos_[index].extra = kNoIndex;
     }
-    TweenRecord& again = records_[index];
-    again.extra = kNoIndex;
-    again.target.Reset();
-    again.flags = kDead | kFree;
-    again.kind = TweenKind::Delay;
-    if (++again.generation == 0) again.generation = 1;
+    TweenRecord& r = records_[index];
+    r.target.Reset();
+    r.flags = kDead | kFree;
+    r.kind = TweenKind::Delay;
+    if (++infos_[index].generation == 0) infos_[index].generation = 1;
     freeRecords_.push_back(index);
 }
 

@@ -20,6 +20,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenRandom.h"
 #include "engine/tween/TweenRecord.h"
+#include "engine/tween/TweenSequencer.h"
 
 namespace engine {
 
@@ -57,31 +58,34 @@ public:
     // --- For the library's tween makers and handles ---
     // A new record; `target` is what it writes to (or nothing). Returns its index.
     uint32_t Create(TweenKind kind, Object* target, float duration);
-    TweenRecord* Find(const Tween& t);  // nullptr unless active
-    const TweenRecord* Find(const Tween& t) const;
+    // The index of an active tween, or kNoIndex.
+    uint32_t IndexOf(const Tween& t) const;
+    TweenRecord* Find(const Tween& t) {
+        uint32_t i = IndexOf(t);
+        return i == kNoIndex ? nullptr : &records_[i];
+    }
     TweenRecord& Record(uint32_t index) { return records_[index]; }
+    TweenInfo& Info(uint32_t index) { return infos_[index]; }
     TweenExtra& Extra(uint32_t index);  // made on first use
     TweenExtra* ExtraIfAny(uint32_t index) {
-        uint32_t x = records_[index].extra;
+        uint32_t x = infos_[index].extra;
         return x == kNoIndex ? nullptr : extras_[x].get();
     }
-    Tween HandleOf(uint32_t index) const { return Tween(index, records_[index].generation); }
+    Tween HandleOf(uint32_t index) const { return Tween(index, infos_[index].generation); }
 
     void Pause(uint32_t index);
     void Play(uint32_t index);
     void Kill(uint32_t index, bool complete);
     void Complete(uint32_t index);
     void Restart(uint32_t index);
-    // Sequences. `join` places the tween at the start of the last item added.
-    bool Nest(uint32_t sequence, uint32_t child, float at, bool join, bool append);
-    bool AddCallback(uint32_t sequence, float at, bool append, Delegate<> callback);
-    bool AddInterval(uint32_t sequence, float seconds, bool prepend);
     // Recomputes 1 / duration after the duration changed.
     static void SetDuration(TweenRecord& r, float seconds);
     // Length on a sequence's timeline: delay and every play.
-    static float TotalLength(const TweenRecord& r);
+    float TotalLength(uint32_t index) const;
 
 private:
+    friend class TweenSequencer;
+
     void Join();
     void OnWorldQuit();
     void Clear();
@@ -92,19 +96,21 @@ private:
     void AfterApply(uint32_t index);
     void Finish(uint32_t index);
     void Begin(uint32_t index);
-    void RenderSequence(uint32_t index, float position, bool forward);
-    void GotoChild(uint32_t child, float local, float prevLocal, bool forward);
     void MarkDead(uint32_t index);
     bool TargetGone(const TweenRecord& r) const { return r.target.WasSet() && !r.target.Get(); }
+    // Still the same record, not freed, and (with `epoch`) not restarted since.
+    bool Same(uint32_t index, uint32_t generation) const {
+        return infos_[index].generation == generation && !(records_[index].flags & tween_flags::kFree);
+    }
     void Compact();
     void FreeTree(uint32_t index);
 
     enum class Callback { Complete, StepComplete, Update };
     // Calls one of the record's callbacks; false when the record is gone or restarted after it.
     bool Call(uint32_t index, Callback which);
-    bool CallSequenceItem(uint32_t sequence, uint32_t callback);
 
     std::vector<TweenRecord> records_;
+    std::vector<TweenInfo> infos_;
     std::vector<std::unique_ptr<TweenExtra>> extras_;
     std::vector<uint32_t> freeRecords_;
     std::vector<uint32_t> freeExtras_;

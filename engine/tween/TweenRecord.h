@@ -2,8 +2,9 @@
 // The state of one tween as the manager stores it. Library-internal: callers use Tween handles.
 //
 // The record is kept small and flat, since the manager walks every running record each frame;
-// everything a plain moving value does not need (callbacks, paths, sequence timelines) lives in
-// a TweenExtra that only some records have.
+// what only the starts and ends of plays need is in a TweenInfo beside it, and what a plain moving
+// value does not need at all (callbacks, paths, sequence timelines) in a TweenExtra that only some
+// records have.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -60,6 +61,7 @@ constexpr uint32_t kCallsBack = 1u << 9;  // has update, value or way point call
 constexpr uint32_t kLocal = 1u << 10;     // path and jump: local space
 constexpr uint32_t kHasFrom = 1u << 11;   // the start value was given, not read on start
 constexpr uint32_t kFree = 1u << 12;      // an unused record in the pool
+constexpr uint32_t kBackwards = 1u << 13; // a yoyo on its way back (odd plays)
 // Any of these sends a record down the general step instead of the straight one.
 constexpr uint32_t kSlow = kDead | kPaused | kFresh | kNested | kUnscaled | kSnap | kCompleted | kCallsBack;
 }  // namespace tween_flags
@@ -112,24 +114,37 @@ union TweenPayload {
     TweenPayload() : raw{} {}
 };
 
-struct TweenRecord {
+// What the manager touches for every running tween each frame: one cache line.
+struct alignas(64) TweenRecord {
     float elapsed = 0;  // seconds into the current play; negative while the delay runs
     float duration = 0;
     float invDuration = 0;
-    float delay = 0;
-    int32_t loops = 1;  // plays in all, -1 without end
-    int32_t loop = 0;   // the current play
     uint32_t flags = 0;
     Ease ease = Ease::Unset;
     TweenKind kind = TweenKind::Delay;
     LoopType loopType = LoopType::Restart;
     uint8_t epoch = 0;  // changes on every restart, so a step can tell it was restarted meanwhile
+    int32_t loop = 0;   // the current play
+    Ref<Object> target;
+    TweenPayload p;
+
+    void SetLoop(int32_t index) {
+        loop = index;
+        if (loopType == LoopType::Yoyo && (index & 1))
+            flags |= tween_flags::kBackwards;
+        else
+            flags &= ~tween_flags::kBackwards;
+    }
+};
+static_assert(sizeof(TweenRecord) == 64, "a running tween should fit one cache line");
+
+// The rest of a record's state, read at the start and end of plays and by handles.
+struct TweenInfo {
+    float delay = 0;
+    int32_t loops = 1;  // plays in all, -1 without end
     uint32_t generation = 1;
     uint32_t extra = kNoIndex;
     uint32_t bornFrame = 0;
-    uint32_t parent = kNoIndex;  // the sequence that drives it
-    Ref<Object> target;
-    TweenPayload p;
 };
 
 struct SequenceItem {
