@@ -7,7 +7,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/reflect/TypeBuilder.h"  // before the widget headers, which reflect inline
+#include "engine/ui/Slider.h"
 
 namespace engine {
 namespace {
@@ -37,7 +44,14 @@ Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& bIn, float t) {
     return Quaternion{s0 * a.x + s1 * b.x, s0 * a.y + s1 * b.y, s0 * a.z + s1 * b.z, s0 * a.w + s1 * b.w}.Normalized();
 }
 
-Transform* AsTransform(const TweenRecord& r) { return static_cast<Transform*>(r.target.Get()); }
+// The kind says what the target is; the makers and SetTarget keep the two in step.
+template <class T>
+T* As(const TweenRecord& r) {
+    return static_cast<T*>(r.target.Get());
+}
+Transform* AsTransform(const TweenRecord& r) { return As<Transform>(r); }
+
+Vector2 Snap(const Vector2& v) { return {std::round(v.x), std::round(v.y)}; }
 
 bool IsLocal(const TweenRecord& r) { return (r.flags & kLocal) != 0; }
 
@@ -127,6 +141,16 @@ void TweenApply::Start(TweenManager& manager, TweenRecord& r, TweenExtra* x) {
             break;
         }
         case TweenKind::Sequence: r.p.seq.prev = -1.f; break;
+        case TweenKind::AnchoredPosition: r.p.v2.from = As<RectTransform>(r)->GetAnchoredPosition(); break;
+        case TweenKind::SizeDelta: r.p.v2.from = As<RectTransform>(r)->GetSizeDelta(); break;
+        case TweenKind::GraphicColor: r.p.c.from = As<Graphic>(r)->color; break;
+        case TweenKind::GraphicAlpha: r.p.f.from = As<Graphic>(r)->color.a; break;
+        case TweenKind::SpriteColor: r.p.c.from = As<SpriteRenderer>(r)->color; break;
+        case TweenKind::SpriteAlpha: r.p.f.from = As<SpriteRenderer>(r)->color.a; break;
+        case TweenKind::SpriteSize: r.p.v2.from = As<SpriteRenderer>(r)->GetSize(); break;
+        case TweenKind::CanvasGroupAlpha: r.p.f.from = As<CanvasGroup>(r)->GetAlpha(); break;
+        case TweenKind::ImageFill: r.p.f.from = As<Image>(r)->GetFillAmount(); break;
+        case TweenKind::SliderValue: r.p.f.from = As<Slider>(r)->GetValue(); break;
         default: break;
     }
 }
@@ -204,6 +228,49 @@ void TweenApply::Apply(TweenRecord& r, TweenExtra* x, float e) {
         case TweenKind::ShakeRotation:
             if (x) AsTransform(r)->SetLocalRotation(r.p.path.start * Quaternion::Euler(x->shake.Evaluate(e)));
             break;
+        case TweenKind::AnchoredPosition:
+        case TweenKind::SizeDelta:
+        case TweenKind::SpriteSize: {
+            Vector2 v = r.p.v2.from + (r.p.v2.to - r.p.v2.from) * e;
+            if (snap) v = Snap(v);
+            if (r.kind == TweenKind::AnchoredPosition) {
+                As<RectTransform>(r)->SetAnchoredPosition(v);
+            } else if (r.kind == TweenKind::SizeDelta) {
+                As<RectTransform>(r)->SetSizeDelta(v);
+            } else {
+                SpriteRenderer* sprite = As<SpriteRenderer>(r);
+                Vector2 size = sprite->GetSize();
+                if (r.p.v2.axes & 1) size.x = v.x;
+                if (r.p.v2.axes & 2) size.y = v.y;
+                sprite->SetSize(size);
+            }
+            break;
+        }
+        case TweenKind::GraphicColor:
+        case TweenKind::SpriteColor: {
+            Color c = r.p.c.from + (r.p.c.to - r.p.c.from) * e;
+            if (r.kind == TweenKind::GraphicColor)
+                As<Graphic>(r)->color = c;
+            else
+                As<SpriteRenderer>(r)->color = c;
+            break;
+        }
+        case TweenKind::GraphicAlpha:
+        case TweenKind::SpriteAlpha:
+        case TweenKind::CanvasGroupAlpha:
+        case TweenKind::ImageFill:
+        case TweenKind::SliderValue: {
+            float v = r.p.f.from + (r.p.f.to - r.p.f.from) * e;
+            if (snap) v = Snap(v);
+            switch (r.kind) {
+                case TweenKind::GraphicAlpha: As<Graphic>(r)->color.a = v; break;
+                case TweenKind::SpriteAlpha: As<SpriteRenderer>(r)->color.a = v; break;
+                case TweenKind::CanvasGroupAlpha: As<CanvasGroup>(r)->SetAlpha(v); break;
+                case TweenKind::ImageFill: As<Image>(r)->SetFillAmount(v); break;
+                default: As<Slider>(r)->SetValue(v); break;
+            }
+            break;
+        }
         default: break;
     }
 }

@@ -37,13 +37,16 @@ enum class TweenKind : uint8_t {
     ShakeRotation,  // local rotation shake
     Sequence,
     // Presentation targets.
-    AnchoredPosition,
-    SizeDelta,
-    GraphicColor,
+    AnchoredPosition,  // RectTransform
+    SizeDelta,         // RectTransform
+    GraphicColor,      // Graphic (images, labels): the whole colour
+    GraphicAlpha,      // Graphic: alpha only
+    SpriteColor,       // SpriteRenderer
+    SpriteAlpha,
+    SpriteSize,        // SpriteRenderer drawn size (axis mask)
     CanvasGroupAlpha,
     ImageFill,
     SliderValue,
-    SpriteSize,
     Count
 };
 
@@ -91,6 +94,7 @@ union TweenPayload {
     } c;
     struct {
         Vector2 from, to;
+        uint8_t axes;  // SpriteSize: bit 0 width, 1 height
     } v2;
     struct {
         Vector3 from, to;
