@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "boot/RunEnv.h"
 #include "engine/assets/AssetFolder.h"
 #include "engine/async/MainThread.h"
 #include "engine/async/MainThreadSystem.h"
@@ -38,6 +39,7 @@ bool App::Start() {
     Application::SetAssetsPath(options_.assetsDir);
     KeyValueStore::SetDefault(options_.dataDir + "/prefs.db");
     RegisterAllTypes();
+    RunEnv::GetLuaEnv();  // the shared Lua environment exists before any scene comes to life
     MainThread::BindToCurrentThread();
     MainThreadSystem::Install(World::Get());
     if (options_.headless) World::Get().SetClock(std::make_unique<VirtualClock>(1.0 / options_.fps));

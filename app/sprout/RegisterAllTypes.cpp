@@ -1,7 +1,10 @@
 #include "app/sprout/App.h"
+#include "boot/RunEnv.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "script/ScriptTypes.h"
+#include "services/ServiceTypes.h"
 
 namespace sprout {
 
@@ -10,6 +13,9 @@ void RegisterAllTypes() {
     auto& r = engine::TypeRegistry::Get();
     engine::RegisterCoreTypes(r);
     engine::RegisterAssetTypes(r);
+    RegisterBootTypes(r);
+    RegisterServiceTypes(r);
+    RegisterScriptTypes(r);
 }
 
 }  // namespace sprout

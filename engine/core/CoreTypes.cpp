@@ -11,7 +11,16 @@ void RegisterCoreTypes(TypeRegistry& r) {
     TypeInfo& object = r.Register<Object>("Object");
     if (object.fields.empty()) {
         TypeBuilder<Object> t(r, object);
-        t.Property("name", [](Object* o) { return o->GetName(); }, [](Object* o, std::string n) { o->SetName(std::move(n)); })
+        // A component's name is its node's name.
+        t.Property("name",
+                   [](Object* o) -> std::string {
+                       if (auto* c = dynamic_cast<Component*>(o)) return c->GetName();
+                       return o->GetName();
+                   },
+                   [](Object* o, std::string n) {
+                       if (auto* c = dynamic_cast<Component*>(o); c && c->GetNode()) c->GetNode()->SetName(std::move(n));
+                       else o->SetName(std::move(n));
+                   })
             .Method("GetInstanceID", [](Object* o) { return static_cast<int64_t>(o->GetInstanceID()); })
             .StaticMethod("Destroy", [](Object* o) { Object::Destroy(o); });
     }

@@ -1,0 +1,111 @@
+#pragma once
+// The script component of scenes and objects. At creation it builds a script table for its
+// node (globals read through the metatable), binds the child nodes whose names end in "_FGO"
+// (not descending into nested FwLuaRun nodes), runs `luaScripts` in order in that table and
+// calls "awake". Then: "onEnabled"/"onDisabled" as it is enabled and disabled, "start" before
+// its first frame tick, "update" at most every `LuaUpdateTime` seconds of game time,
+// "onMessage" on OnMessage, "ondestroy" at destruction (after leaving FwLuaRunMgr).
+// It also keeps a task list (delayed and repeating calls on real time, with a pause switch).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "boot/ActionEx.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/core/Component.h"
+#include "script/FwTask.h"
+#include "script/Injection.h"
+
+namespace engine {
+class LuaEnv;
+class LuaFunction;
+class LuaTable;
+class ScriptFunction;
+class ScriptTable;
+template <class T>
+class TypeBuilder;
+}  // namespace engine
+
+class FwLuaRun : public engine::Component {
+    SPROUT_OBJECT(FwLuaRun, engine::Component)
+    // What every frame tick reads, together on the first cache lines after the base.
+    engine::LuaFunction* updateFast_ = nullptr;  // luaUpdate itself, when it is a function of luaEnv
+    double luaUpdateTime = 0;                    // game time of the last "update" call
+    std::vector<std::shared_ptr<FwTask>>* tasksHot_ = nullptr;  // timerTask.get()
+    int updateSlot_ = -1;  // member slot in FwLuaRunUpdates, -1 when not a member
+    float LuaUpdateTime_ = 0.1f;
+    bool hasUpdate_ = false;
+    bool hasInputListener_ = false;
+    bool paused = false;
+
+public:
+    FwLuaRun();
+    ~FwLuaRun() override;
+
+    // Scene fields.
+    std::vector<engine::Ref<engine::TextAsset>> luaScripts;
+    // Minimum seconds of game time between two "update" calls (scene field "LuaUpdateTime").
+    float GetLuaUpdateTime() const { return LuaUpdateTime_; }
+    void SetLuaUpdateTime(float seconds);
+
+    static constexpr float GCInterval = 1.0f;
+    static inline const std::string_view keys[] = {"_FGO"};
+
+    // The script table (nullptr before creation and after destruction).
+    std::shared_ptr<engine::ScriptTable> GetTable() const;
+    engine::LuaTable* ScriptEnv() const { return scriptEnv.get(); }
+
+    void OnMessage(engine::Value obj);
+    // Animation clips of the node call it by name; sends "EvtAnimEvt" on the event bus.
+    void OnAnimEvt(std::string key);
+    void OnTest(std::string val);
+    // Screen fitting of a direct child "SCamera_FGO"; arrives with screen fitting.
+    void AddFitScreen();
+    void SetPause(bool pause) { paused = pause; }
+    bool IsPaused() const { return paused; }
+    void SetInputListener(ActionEx act) {
+        inputListener = std::move(act);
+        hasInputListener_ = static_cast<bool>(inputListener);
+    }
+
+    // Appends a task and returns it; a delay that is negative or not a number is refused with an
+    // error line (nullptr).
+    std::shared_ptr<FwTask> AddTask(ActionEx act, float dtime, int times, engine::Value parm, bool ingorePause);
+    // One call of act (with no argument) after dtime seconds.
+    std::shared_ptr<FwTask> DelayCall(float dtime, ActionEx act, bool ingorePause);
+    void RemoveTask(FwTask* task);
+    void RemoveAllTask();
+    size_t TaskCount() const { return timerTask ? timerTask->size() : 0; }
+
+    // Reruns the injection pass over the whole subtree (re-injection from scripts).
+    void Inject();
+
+    static void Reflect(engine::TypeBuilder<FwLuaRun>& t);
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnStart() override;
+    void OnTick() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class FwLuaRunUpdates;
+    void CallUpdate();
+    void RunTasks();
+    void DropScript();
+
+    std::vector<std::unique_ptr<Injection>> injections;
+    std::unique_ptr<std::vector<std::shared_ptr<FwTask>>> timerTask;
+
+    static inline engine::LuaEnv* luaEnv = nullptr;  // the shared environment, stored at creation
+    static inline double lastGCTime = 0;
+    static inline long long gcCheckedFrame = -1;
+
+    std::shared_ptr<engine::ScriptFunction> luaStart, luaUpdate, luaOnDestroy, luaOnEnabled, luaOnDisabled;
+    ActionEx luaOnMessage;
+    std::shared_ptr<engine::LuaTable> scriptEnv;
+    ActionEx inputListener;
+    bool registered_ = false;
+};

@@ -1,0 +1,24 @@
+#include "script/ScriptTypes.h"
+
+#include "engine/reflect/TypeRegistry.h"
+#include "script/FwLuaRun.h"
+#include "script/FwLuaRunMgr.h"
+#include "script/FwTask.h"
+#include "script/Injection.h"
+#include "script/LuaGlobal.h"
+#include "script/LuaMessenger.h"
+#include "script/LuaScript.h"
+#include "script/Velodar/Injection.h"
+#include "script/Velodar/LuaBehaviour.h"
+
+void RegisterScriptTypes(engine::TypeRegistry& registry) {
+    registry.Register<Injection>("Injection");
+    registry.Register<Velodar::Injection>("Velodar.Injection");
+    registry.Register<FwTask>("FwTask");
+    registry.Register<FwLuaRun>("FwLuaRun");
+    registry.Register<FwLuaRunMgr>("FwLuaRunMgr");
+    registry.Register<LuaScript>("LuaScript");
+    registry.Register<Velodar::LuaBehaviour>("Velodar.LuaBehaviour");
+    registry.Register<LuaGlobal>("LuaGlobal");
+    LuaMessenger::Register(registry);
+}
