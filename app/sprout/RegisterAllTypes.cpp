@@ -3,6 +3,8 @@
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/tween/TweenTypes.h"
+#include "script/DoTw.h"
 #include "script/ScriptTypes.h"
 #include "services/ServiceTypes.h"
 
@@ -13,9 +15,11 @@ void RegisterAllTypes() {
     auto& r = engine::TypeRegistry::Get();
     engine::RegisterCoreTypes(r);
     engine::RegisterAssetTypes(r);
+    engine::RegisterTweenTypes(r);
     RegisterBootTypes(r);
     RegisterServiceTypes(r);
     RegisterScriptTypes(r);
+    DoTw::Register(r);
 }
 
 }  // namespace sprout
