@@ -6,15 +6,22 @@
 #include <thread>
 
 #include "boot/RunEnv.h"
+#include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetFolder.h"
 #include "engine/async/MainThread.h"
 #include "engine/async/MainThreadSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/ColliderPointerRouter.h"
+#include "engine/physics/PhysicsInstall.h"
+#include "engine/render/Camera.h"
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "engine/reflect/SceneLoader.h"
+#include "engine/ui/Presentation.h"
 
 namespace sprout {
 namespace {
@@ -42,6 +49,33 @@ bool App::Start() {
     RunEnv::GetLuaEnv();  // the shared Lua environment exists before any scene comes to life
     MainThread::BindToCurrentThread();
     MainThreadSystem::Install(World::Get());
+    if (!options_.headless && !engine::Platform::DisplayAvailable()) {
+        Log::Info("sprout: no display; running headless");
+        options_.headless = true;
+    }
+    PresentationOptions po;
+    po.headless = options_.headless;
+    po.width = options_.width;
+    po.height = options_.height;
+    po.title = options_.title;
+    po.inputReplay = options_.input;
+    std::string presentError;
+    if (!Presentation::Start(po, &presentError)) {
+        Log::Error("sprout: " + presentError);
+        return false;
+    }
+    InstallPhysics(World::Get());
+    // Pointer events over colliders look through the main camera.
+    ColliderPointerRouter::Get().SetRaySource([](const Vector2& screen, Vector3& origin, Vector3& direction) {
+        Camera* cam = Camera::Main();
+        if (!cam) return false;
+        Ray ray = cam->ScreenPointToRay(Vector3(screen));
+        origin = ray.origin;
+        direction = ray.direction;
+        return true;
+    });
+    AudioSystem::Install(World::Get(), options_.headless ? AudioBackendKind::Silent : AudioBackendKind::Auto);
+    InstallAnimation(World::Get());
     if (options_.headless) World::Get().SetClock(std::make_unique<VirtualClock>(1.0 / options_.fps));
     else World::Get().SetClock(std::make_unique<RealClock>());
     assets_ = std::make_unique<AssetFolder>(options_.assetsDir);
@@ -63,6 +97,7 @@ bool App::Start() {
 void App::Frame() { engine::World::Get().Frame(); }
 
 void App::Stop() {
+    if (engine::Presentation::IsStarted()) engine::Presentation::Stop();
     if (!started_) return;
     started_ = false;
     engine::World::Reset();
@@ -88,6 +123,10 @@ int App::Run() {
             if (next > now) std::this_thread::sleep_until(next);
             else next = now;
         }
+    }
+    if (!options_.screenshot.empty()) {
+        if (Presentation::Screenshot(options_.screenshot)) Log::Info("sprout: screenshot written to " + options_.screenshot);
+        else Log::Error("sprout: cannot write the screenshot " + options_.screenshot);
     }
     Log::Info("sprout: stopped after " + std::to_string(frames) + " frames");
     Stop();

@@ -1,9 +1,19 @@
 #include "app/sprout/App.h"
+#include "boot/PlatformTypes.h"
 #include "boot/RunEnv.h"
+#include "content/ContentTypes.h"
+#include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetTypes.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/input/InputTypes.h"
+#include "engine/platform/PlatformTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/tween/TweenTypes.h"
+#include "online/OnlineTypes.h"
 #include "script/DoTw.h"
 #include "script/ScriptTypes.h"
 #include "services/ServiceTypes.h"
@@ -14,12 +24,22 @@ namespace sprout {
 void RegisterAllTypes() {
     auto& r = engine::TypeRegistry::Get();
     engine::RegisterCoreTypes(r);
+    engine::RegisterPhysicsTypes(r);
+    engine::RegisterAudioTypes(r);
     engine::RegisterAssetTypes(r);
+    engine::RegisterPlatformTypes(r);
+    engine::RegisterInputTypes(r);
+    engine::RegisterRenderTypes(r);
+    engine::RegisterUiTypes(r);
+    engine::RegisterAnimTypes(r);
     engine::RegisterTweenTypes(r);
     RegisterBootTypes(r);
+    ::RegisterPlatformTypes(r);  // the shell's platform configuration
+    RegisterContentTypes(r);
     RegisterServiceTypes(r);
     RegisterScriptTypes(r);
     DoTw::Register(r);
+    RegisterOnlineTypes(r);
 }
 
 }  // namespace sprout

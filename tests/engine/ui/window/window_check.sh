@@ -8,5 +8,8 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
   exit 77
 fi
 env -u DISPLAY -u WAYLAND_DISPLAY "$prog" --out "$out/headless.png"
-xvfb-run -a -s "-screen 0 800x600x24" "$prog" --window --out "$out/window.png"
+# The system's X, GL and D-Bus libraries that a window loads keep allocations to the end of
+# the process; leak checking (sanitizer builds) covers the headless run above.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" \
+  xvfb-run -a -s "-screen 0 800x600x24" "$prog" --window --out "$out/window.png"
 "$prog" --compare "$out/headless.png" "$out/window.png"
