@@ -368,6 +368,12 @@ Tween DoTw::DoProressY(Object* nd, float val, float time) {
 
 // --- Guides and lines ---
 
+void DoTw::DoNewFinger(Object* finger, Object* startp, Object* endp, Object* cam, const Vector3& off, bool isPaint,
+                       const std::string& drawColor, Value scale) {
+    float circle = scale.IsNumber() ? static_cast<float>(scale.AsNumber()) : 1.f;
+    FingerGuide::ShowNew(finger, startp, endp, cam, off, isPaint, drawColor, circle);
+}
+
 void DoTw::DoFinger(Object* finger, Object* startp, Object* endp, Object* cam, const Vector3& off) {
     FingerGuide::Show(finger, startp, endp, cam, off);
 }
@@ -447,6 +453,7 @@ void DoTw::Register(TypeRegistry& r) {
         .StaticMethod("DoSliderValue", &DoTw::DoSliderValue)
         .StaticMethod("DoProressX", &DoTw::DoProressX)
         .StaticMethod("DoProressY", &DoTw::DoProressY)
+        .StaticMethod("DoNewFinger", &DoTw::DoNewFinger, Optional{6})
         .StaticMethod("DoFinger", &DoTw::DoFinger, Optional{3})
         .StaticMethod("DrawLine", &DoTw::DrawLine, Optional{1})
         .StaticMethod("WorldToUiCanvasPosition", &DoTw::WorldToUiCanvasPosition)

@@ -1,7 +1,10 @@
 // The finger guide, drawn lines and canvas points of the facade, on a 400 x 200 headless screen
 // with an orthographic main camera (20 pixels per world unit, the world origin at the centre).
 #include "DoTwFixture.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -93,6 +96,79 @@ TEST_F(DoTwGuideTest, GuideWithoutItsPartsDoesNothing) {
     DoTw::DoFinger(loose, start, nullptr, nullptr, {});
     RunUntil(2.0);
     EXPECT_EQ(TweenManager::Get().ActiveCount(), 0);
+}
+
+// The newer finger: two hands, a trail and an effect under the draw hand, a circle with a clip.
+class DoTwNewFingerTest : public DoTwGuideTest {
+protected:
+    void SetUp() override {
+        DoTwGuideTest::SetUp();
+        tapHand = MakeUiNode("tap", finger);
+        drawHand = MakeUiNode("draw", finger);
+        trial = MakeNode("trial", drawHand);
+        trail = trial->AddComponent<TrailRenderer>();
+        trial->SetActive(false);
+        effect = MakeNode("effect", drawHand);
+        effect->SetActive(false);
+        drawClip = AddClip(drawHand, "GuideDraw");
+        circle = MakeUiNode("DoCirclePoint", finger);
+        spot = MakeUiNode("spot", circle);
+        circleClip = AddClip(spot, "FingerDoCircle");
+        circle->SetActive(false);
+        spot->SetActive(false);
+    }
+    Animation* AddClip(Node* n, const char* name) {
+        auto clip = std::make_shared<AnimationClip>();
+        clip->SetLength(1.f);
+        auto* animation = n->AddComponent<Animation>();
+        animation->playAutomatically = false;
+        animation->AddClip(clip, name);
+        return animation;
+    }
+    Node *tapHand = nullptr, *drawHand = nullptr, *trial = nullptr, *effect = nullptr, *circle = nullptr,
+         *spot = nullptr;
+    TrailRenderer* trail = nullptr;
+    Animation *drawClip = nullptr, *circleClip = nullptr;
+};
+
+// A tap shows the tap hand at the start and stays until the next guide.
+TEST_F(DoTwNewFingerTest, TapShowsTheTapHandAndStays) {
+    DoTw::DoNewFinger(finger, end, nullptr, nullptr, {}, false, "", {});
+    EXPECT_TRUE(tapHand->GetActiveSelf());
+    EXPECT_FALSE(drawHand->GetActiveSelf());
+    EXPECT_EQ(FingerRect()->GetAnchoredPosition(), Vector2(100, 0));
+    RunUntil(5.0);
+    EXPECT_TRUE(finger->GetActiveSelf());
+}
+
+TEST_F(DoTwNewFingerTest, DragWithTheEffectThenHides) {
+    DoTw::DoNewFinger(finger, start, end, nullptr, {}, false, "", {});
+    EXPECT_TRUE(drawHand->GetActiveSelf());
+    EXPECT_FALSE(tapHand->GetActiveSelf());
+    EXPECT_TRUE(effect->GetActiveSelf());
+    RunUntil(1.1);
+    EXPECT_EQ(FingerRect()->GetAnchoredPosition(), Vector2(100, 0));
+    RunUntil(1.7);
+    EXPECT_FALSE(effect->GetActiveSelf());
+    EXPECT_FALSE(finger->GetActiveSelf());
+}
+
+TEST_F(DoTwNewFingerTest, DrawingSetsTheTrailAndPlaysItsClip) {
+    DoTw::DoNewFinger(finger, start, nullptr, nullptr, {}, true, "#00FF00", {});
+    EXPECT_TRUE(drawHand->GetActiveSelf());
+    EXPECT_TRUE(trial->GetActiveSelf());
+    EXPECT_FLOAT_EQ(trail->startWidth, 70.f);
+    EXPECT_EQ(trail->startColor, Color(0, 1, 0, 1));
+    EXPECT_EQ(trail->endColor, Color(0, 1, 0, 1));
+    EXPECT_TRUE(drawClip->IsPlaying("GuideDraw"));
+}
+
+TEST_F(DoTwNewFingerTest, CirclingScalesTheCircleAndPlaysItsClip) {
+    DoTw::DoNewFinger(finger, start, nullptr, nullptr, {}, true, "", Value(2.5));
+    EXPECT_TRUE(circle->GetActiveSelf());
+    EXPECT_TRUE(spot->GetActiveSelf());
+    EXPECT_EQ(circle->GetTransform()->GetLocalScale(), Vector3(2.5f, 2.5f, 1));
+    EXPECT_TRUE(circleClip->IsPlaying("FingerDoCircle"));
 }
 
 TEST_F(DoTwGuideTest, DrawLineGrowsACopyTowardsTheSecondPoint) {
