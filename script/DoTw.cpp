@@ -314,7 +314,9 @@ void DoTw::DoFadeWithChildren(Object* trans, float start, float end, float time,
         }
     };
     below(below, n);
-    if (act) Timer::Instance()->AddTimerTask(time, std::move(act), std::move(target), 1);
+    // A time from a script that is no number (or below 0) calls back at the next timer tick.
+    float delay = std::isfinite(time) && time > 0.f ? time : 0.f;
+    if (act) Timer::Instance()->AddTimerTask(delay, std::move(act), std::move(target), 1);
 }
 
 Tween DoTw::DoColor(Object* trans, const Vector3& color, float time, float alpha, ActionEx act) {
