@@ -12,7 +12,9 @@
 #include "engine/ui/UiTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/tween/TweenTypes.h"
 #include "online/OnlineTypes.h"
+#include "script/DoTw.h"
 #include "script/ScriptTypes.h"
 #include "services/ServiceTypes.h"
 
@@ -30,11 +32,13 @@ void RegisterAllTypes() {
     engine::RegisterRenderTypes(r);
     engine::RegisterUiTypes(r);
     engine::RegisterAnimTypes(r);
+    engine::RegisterTweenTypes(r);
     RegisterBootTypes(r);
     ::RegisterPlatformTypes(r);  // the shell's platform configuration
     RegisterContentTypes(r);
     RegisterServiceTypes(r);
     RegisterScriptTypes(r);
+    DoTw::Register(r);
     RegisterOnlineTypes(r);
 }
 
