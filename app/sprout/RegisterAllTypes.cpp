@@ -1,6 +1,7 @@
 #include "app/sprout/App.h"
 #include "boot/PlatformTypes.h"
 #include "boot/RunEnv.h"
+#include "boot/start/StartTypes.h"
 #include "content/ContentTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetTypes.h"
@@ -40,6 +41,7 @@ void RegisterAllTypes() {
     RegisterScriptTypes(r);
     DoTw::Register(r);
     RegisterOnlineTypes(r);
+    RegisterStartTypes(r);
 }
 
 }  // namespace sprout
