@@ -290,7 +290,7 @@ struct SceneLoader::Impl {
     std::optional<json> Parse(std::string_view text) {
         try {
             return json::parse(text.begin(), text.end());
-        } catch (const json::parse_error& e) {
+        } catch (const json::exception& e) {
             ++loader.errors_;
             Log::Error(file + ": not valid JSON: " + e.what());
             return std::nullopt;

@@ -145,7 +145,10 @@ TEST_F(SceneLoaderTest, InvalidJsonNamesTheFile) {
     EXPECT_TRUE(capture->Contains("broken.scene.json: not valid JSON"));
     EXPECT_FALSE(loader.LoadTemplate("[1,2", "broken.prefab.json"));
     EXPECT_FALSE(loader.LoadScene("[]", "list.scene.json"));
-    EXPECT_EQ(loader.ErrorCount(), 3);
+    // A number too large for any numeric type is a parse failure, not a crash.
+    EXPECT_FALSE(loader.LoadScene("990e0000000000000000000001954291984", "huge.scene.json"));
+    EXPECT_TRUE(capture->Contains("huge.scene.json: not valid JSON"));
+    EXPECT_EQ(loader.ErrorCount(), 4);
 }
 
 TEST_F(SceneLoaderTest, TemplatePathsAreRelativeToItsRoot) {
