@@ -1,0 +1,111 @@
+#pragma once
+// The static facade through which scripts drive the shell (the global table `LuaCall`).
+//
+// Conventions of every operation:
+// - Node arguments are placement handles. From scripts a node, its placement handle or any
+//   component of it is accepted; nil and destroyed nodes read as missing. Anything else writes
+//   the error line "LuaCall.<operation>: argument #n: expected a node, got <kind>" and the call
+//   goes on with the node missing.
+// - An operation whose node lacks the component it drives does nothing and reports nothing,
+//   unless a message is listed below.
+// - Callbacks are no-argument callbacks or ActionEx (a Lua function serves as both); a missing
+//   callback is skipped.
+// - Everything runs on the main thread and returns at once; asynchronous results arrive later
+//   through the callbacks.
+//
+// The operations are implemented by group: LuaCallNodes.cpp (scene nodes and hierarchy),
+// LuaCallTexts.cpp, LuaCallInput.cpp (buttons and options), LuaCallEvents.cpp (events, timing,
+// pools), LuaCallContent.cpp (content, configuration and the environment); LuaCallReflect.cpp
+// exposes them to scripts.
+#include <memory>
+#include <string>
+
+#include "boot/ActionEx.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/Value.h"
+
+namespace engine {
+class Node;
+class Object;
+class Transform;
+class TypeRegistry;
+}  // namespace engine
+
+class TimerTask;
+
+class LuaCall {
+public:
+    // Static state.
+    static inline bool sEnableSendBtnEvent = false;
+    // The debug console node, set by the boot.
+    static inline engine::Ref<engine::Transform> DebugPanel;
+
+    // --- Scene nodes and hierarchy ---------------------------------------------------------
+    static engine::Transform* Clone(engine::Transform* obj, engine::Transform* parent);
+    static void AddChild(engine::Transform* parentTrs, engine::Transform* childTrs, bool zeroPos);
+    static void AddChildWithoutChangePos(engine::Transform* parent, engine::Transform* child);
+    static void DestroyNode(const std::string& name);
+    static void DestroyNode(engine::Transform* go);
+    static void DestroyAllChildren(engine::Transform* trans);
+    static engine::Transform* FindTheChild(engine::Transform* goParent, const std::string& childName);
+    static engine::Transform* GetChildById(engine::Transform* trans, int id);
+    static engine::Transform* GetChild(engine::Transform* trans, const std::string& name);
+    static bool CheckExist(engine::Transform* trans);
+    static bool CheckObjExist(const engine::Value& obj);
+    static void SetActive(engine::Transform* trans, bool active);
+    static void SetPosition(engine::Transform* nd, const engine::Vector3& pos);
+    static void SetLocalPosition(engine::Transform* nd, const engine::Vector3& pos);
+    static void SetFlipX(engine::Transform* trans);
+    static void LookAtWithAxle(engine::Transform* trans, engine::Transform* target, const engine::Vector3& axle);
+    static std::string GetTag(engine::Transform* trans);
+    static void SetTag(engine::Transform* trans, const std::string& tagName);
+    static void ActiveComp(engine::Transform* ts, const std::string& cname, bool enable);
+    static void ParseInjectNode(engine::Transform* parent, engine::Transform* nd, const std::string& name);
+    static void FWParseInjectNode(engine::Transform* parent, engine::Transform* nd, const std::string& name);
+    static void SetTargetCamera(engine::Transform* trans, engine::Transform* cam);
+    static double GetTime();
+    static void SetTimeScale(float scale);
+    static float Lerp(float a, float b, float time);
+
+    // --- Events and timing -----------------------------------------------------------------
+    static void RegEvt(const std::string& eventType, const engine::Value& handler, const engine::Value& callTarget);
+    static void UnRegEvt(const std::string& eventType, const engine::Value& callTarget);
+    static void UnRegEvtByKey(const std::string& eventType);
+    static void SendEvt(const std::string& eventType, const engine::Value& data);
+    static void UnRegAll(const engine::Value& callTarget);
+    static std::shared_ptr<TimerTask> AddTimer(float deltaTime, ActionEx callback, const engine::Value& thisObject,
+                                               int times);
+    static void StopTimer(const TimerTask* timerTask);
+    static void ClearTimer(const engine::Value& thisObject);
+    static void DelayCall(float time, ActionEx act);
+
+    // --- Object pools ----------------------------------------------------------------------
+    static int ObjectPoolCreate(engine::Object* templateObject, int count);
+    static engine::Node* ObjectPoolSpawn(engine::Object* templateObject, engine::Object* parent);
+    static void ObjectPoolUnSpawn(engine::Object* obj);
+    static void ObjectPoolUnSpawnChildren(engine::Object* parent);
+    static void ObjectPoolClearAll();
+
+    // --- Content, configuration and the environment ---------------------------------------
+    static std::string GetUpdateUrl();
+    static void StoreSetInt(const std::string& key, int i);
+    static int StoreGetInt(const std::string& key);
+    static std::string md5(const std::string& source);
+    // Throws std::runtime_error("md5file() fail,error:" + cause); scripts see it as a Lua error.
+    static std::string md5file(const std::string& file);
+    static void DoLuaString(const std::string& code);
+    static void DebugForLua(const std::string& log, int logType);
+    static bool IsPublishMode() { return true; }
+    static bool IsEditorMode() { return false; }
+    static void ActiveDebugPanel(bool enable);
+
+    // Registers the global `LuaCall` for scripts.
+    static void Register(engine::TypeRegistry& registry);
+
+    // Tests only: the static state as at process start.
+    static void ResetForTests();
+
+private:
+    static void ReInject(engine::Transform* parent, engine::Transform* nd, const std::string& name, bool fwFirst);
+};

@@ -1,0 +1,31 @@
+// LuaCall: content, configuration and the environment.
+#include "boot/LocalStorage.h"
+#include "boot/Logger.h"
+#include "boot/RunEnv.h"
+#include "engine/core/Node.h"
+#include "engine/core/Transform.h"
+#include "engine/lua/LuaEnv.h"
+#include "script/LuaCall.h"
+
+std::string LuaCall::GetUpdateUrl() { return RunEnv::UpdateUrl(); }
+
+void LuaCall::StoreSetInt(const std::string& key, int i) { LocalStorage::Instance().SetInt(key, i); }
+
+int LuaCall::StoreGetInt(const std::string& key) { return LocalStorage::Instance().GetInt(key); }
+
+void LuaCall::DoLuaString(const std::string& code) {
+    engine::LuaEnv* env = RunEnv::ScriptEnv();
+    if (!env) return;
+    env->DoString(code, "chunk");
+}
+
+void LuaCall::DebugForLua(const std::string& log, int logType) {
+    if (logType == 2)
+        Logger::Warning("LuaLog", "DebugForLua", log);
+    else
+        Logger::Log("LuaLog", "DebugForLua", log);
+}
+
+void LuaCall::ActiveDebugPanel(bool enable) {
+    if (engine::Transform* panel = DebugPanel.Get()) panel->GetNode()->SetActive(enable);
+}

@@ -1,0 +1,131 @@
+// The script surface of LuaCall: the global table `LuaCall`. Node parameters are taken as any
+// value and read through LuaCallNode, so a wrong value is an error line, not a script error.
+#include "engine/core/Node.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "script/LuaCall.h"
+#include "script/LuaCallNode.h"
+#include "services/TimerTask.h"
+
+using engine::Transform;
+using engine::Value;
+using engine::Vector3;
+
+namespace {
+
+Transform* N(const Value& v, const char* op, int arg) { return LuaCallNode::Of(v, op, arg); }
+
+void RegisterNodes(engine::TypeBuilder<engine::Object>& t) {
+    t.StaticMethod("Clone", [](Value obj, Value parent) { return LuaCall::Clone(N(obj, "Clone", 1), N(parent, "Clone", 2)); },
+                   engine::Optional{1})
+        .StaticMethod("AddChild",
+                      [](Value p, Value c, bool zeroPos) {
+                          LuaCall::AddChild(N(p, "AddChild", 1), N(c, "AddChild", 2), zeroPos);
+                      },
+                      engine::Optional{1})
+        .StaticMethod("AddChildWithoutChangePos",
+                      [](Value p, Value c) {
+                          LuaCall::AddChildWithoutChangePos(N(p, "AddChildWithoutChangePos", 1),
+                                                            N(c, "AddChildWithoutChangePos", 2));
+                      })
+        .StaticMethod("DestroyNode",
+                      [](Value v) {
+                          if (v.IsString())
+                              LuaCall::DestroyNode(v.AsString());
+                          else
+                              LuaCall::DestroyNode(N(v, "DestroyNode", 1));
+                      })
+        .StaticMethod("DestroyAllChildren", [](Value v) { LuaCall::DestroyAllChildren(N(v, "DestroyAllChildren", 1)); })
+        .StaticMethod("FindTheChild",
+                      [](Value p, std::string name) { return LuaCall::FindTheChild(N(p, "FindTheChild", 1), name); })
+        .StaticMethod("GetChildById", [](Value v, int id) { return LuaCall::GetChildById(N(v, "GetChildById", 1), id); })
+        .StaticMethod("GetChild", [](Value v, std::string name) { return LuaCall::GetChild(N(v, "GetChild", 1), name); })
+        .StaticMethod("CheckExist", [](Value v) { return LuaCall::CheckExist(N(v, "CheckExist", 1)); })
+        .StaticMethod("CheckObjExist", [](Value v) { return LuaCall::CheckObjExist(v); }, engine::Optional{1})
+        .StaticMethod("SetActive", [](Value v, bool active) { LuaCall::SetActive(N(v, "SetActive", 1), active); },
+                      engine::Optional{1})
+        .StaticMethod("SetPosition", [](Value v, Vector3 p) { LuaCall::SetPosition(N(v, "SetPosition", 1), p); })
+        .StaticMethod("SetLocalPosition",
+                      [](Value v, Vector3 p) { LuaCall::SetLocalPosition(N(v, "SetLocalPosition", 1), p); })
+        .StaticMethod("SetFlipX", [](Value v) { LuaCall::SetFlipX(N(v, "SetFlipX", 1)); })
+        .StaticMethod("LookAtWithAxle",
+                      [](Value v, Value target, Vector3 axle) {
+                          LuaCall::LookAtWithAxle(N(v, "LookAtWithAxle", 1), N(target, "LookAtWithAxle", 2), axle);
+                      })
+        .StaticMethod("GetTag", [](Value v) { return LuaCall::GetTag(N(v, "GetTag", 1)); })
+        .StaticMethod("SetTag", [](Value v, std::string tag) { LuaCall::SetTag(N(v, "SetTag", 1), tag); })
+        .StaticMethod("ActiveComp",
+                      [](Value v, std::string cname, bool enable) {
+                          LuaCall::ActiveComp(N(v, "ActiveComp", 1), cname, enable);
+                      },
+                      engine::Optional{1})
+        .StaticMethod("ParseInjectNode",
+                      [](Value p, Value nd, std::string name) {
+                          LuaCall::ParseInjectNode(N(p, "ParseInjectNode", 1), N(nd, "ParseInjectNode", 2), name);
+                      })
+        .StaticMethod("FWParseInjectNode",
+                      [](Value p, Value nd, std::string name) {
+                          LuaCall::FWParseInjectNode(N(p, "FWParseInjectNode", 1), N(nd, "FWParseInjectNode", 2), name);
+                      })
+        .StaticMethod("SetTargetCamera", [](Value, Value) {}, engine::Optional{2})
+        .StaticMethod("GetTime", [] { return LuaCall::GetTime(); })
+        .StaticMethod("SetTimeScale", [](float s) { LuaCall::SetTimeScale(s); })
+        .StaticMethod("Lerp", [](float a, float b, float time) { return LuaCall::Lerp(a, b, time); });
+}
+
+void RegisterEvents(engine::TypeBuilder<engine::Object>& t) {
+    t.StaticMethod("RegEvt", [](std::string type, Value handler, Value target) { LuaCall::RegEvt(type, handler, target); },
+                   engine::Optional{1})
+        .StaticMethod("UnRegEvt", [](std::string type, Value target) { LuaCall::UnRegEvt(type, target); },
+                      engine::Optional{1})
+        .StaticMethod("UnRegEvtByKey", [](std::string type) { LuaCall::UnRegEvtByKey(type); })
+        .StaticMethod("SendEvt", [](std::string type, Value data) { LuaCall::SendEvt(type, data); }, engine::Optional{1})
+        .StaticMethod("UnRegAll", [](Value target) { LuaCall::UnRegAll(target); })
+        .StaticMethod("AddTimer",
+                      [](float dt, ActionEx cb, Value owner, int times) {
+                          return LuaCall::AddTimer(dt, std::move(cb), owner, times);
+                      },
+                      engine::Optional{2})
+        .StaticMethod("StopTimer", [](TimerTask* task) { LuaCall::StopTimer(task); })
+        .StaticMethod("ClearTimer", [](Value owner) { LuaCall::ClearTimer(owner); })
+        .StaticMethod("DelayCall", [](float time, ActionEx act) { LuaCall::DelayCall(time, std::move(act)); });
+    // Pools take templates and instances as nodes, placement handles, components or template
+    // assets; the pool manager reads each form.
+    t.StaticMethod("ObjectPoolCreate", [](engine::Object* tpl, int count) { return LuaCall::ObjectPoolCreate(tpl, count); })
+        .StaticMethod("ObjectPoolSpawn",
+                      [](engine::Object* tpl, engine::Object* parent) { return LuaCall::ObjectPoolSpawn(tpl, parent); },
+                      engine::Optional{1})
+        .StaticMethod("ObjectPoolUnSpawn", [](engine::Object* obj) { LuaCall::ObjectPoolUnSpawn(obj); })
+        .StaticMethod("ObjectPoolUnSpawnChildren", [](engine::Object* p) { LuaCall::ObjectPoolUnSpawnChildren(p); })
+        .StaticMethod("ObjectPoolClearAll", [] { LuaCall::ObjectPoolClearAll(); });
+}
+
+void RegisterContent(engine::TypeBuilder<engine::Object>& t) {
+    t.StaticMethod("GetUpdateUrl", [] { return LuaCall::GetUpdateUrl(); })
+        .StaticMethod("StoreSetInt", [](std::string key, int i) { LuaCall::StoreSetInt(key, i); })
+        .StaticMethod("StoreGetInt", [](std::string key) { return LuaCall::StoreGetInt(key); })
+        .StaticMethod("DoLuaString", [](std::string code) { LuaCall::DoLuaString(code); })
+        .StaticMethod("DebugForLua", [](std::string log, int logType) { LuaCall::DebugForLua(log, logType); },
+                      engine::Optional{1})
+        .StaticMethod("IsPublishMode", [] { return LuaCall::IsPublishMode(); })
+        .StaticMethod("IsEditorMode", [] { return LuaCall::IsEditorMode(); })
+        .StaticMethod("ActiveDebugPanel", [](bool enable) { LuaCall::ActiveDebugPanel(enable); });
+}
+
+}  // namespace
+
+void LuaCall::Register(engine::TypeRegistry& registry) {
+    if (registry.Find("LuaCall")) return;
+    auto t = registry.Static("LuaCall");
+    t.StaticProperty("sEnableSendBtnEvent", [] { return sEnableSendBtnEvent; }, [](bool v) { sEnableSendBtnEvent = v; })
+        .StaticProperty("DebugPanel", [] { return DebugPanel.Get(); },
+                        [](Value v) { DebugPanel = engine::Ref<Transform>(N(v, "DebugPanel", 1)); });
+    RegisterNodes(t);
+    RegisterEvents(t);
+    RegisterContent(t);
+}
+
+void LuaCall::ResetForTests() {
+    sEnableSendBtnEvent = false;
+    DebugPanel.Reset();
+}
