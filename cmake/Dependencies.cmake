@@ -16,3 +16,7 @@ find_package(Threads REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark QUIET)
 set(STB_INCLUDE_DIR /usr/include/stb)
+# The loopback HTTP/HTTPS servers of the tests.
+if(SPROUT_TESTS)
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()

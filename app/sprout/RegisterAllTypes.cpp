@@ -1,8 +1,11 @@
 #include "app/sprout/App.h"
+#include "boot/PlatformTypes.h"
 #include "boot/RunEnv.h"
+#include "content/ContentTypes.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "online/OnlineTypes.h"
 #include "script/ScriptTypes.h"
 #include "services/ServiceTypes.h"
 
@@ -14,8 +17,11 @@ void RegisterAllTypes() {
     engine::RegisterCoreTypes(r);
     engine::RegisterAssetTypes(r);
     RegisterBootTypes(r);
+    RegisterPlatformTypes(r);
+    RegisterContentTypes(r);
     RegisterServiceTypes(r);
     RegisterScriptTypes(r);
+    RegisterOnlineTypes(r);
 }
 
 }  // namespace sprout

@@ -1,0 +1,3 @@
+#pragma once
+// API environment.
+enum class Environment : int { Release = 0, PreRelease = 1, Debug = 2 };

@@ -1,0 +1,53 @@
+#pragma once
+// One HTTP request: GET or form POST, to memory or to a file.
+//
+// Protocols: http, https and file (a file:// URL reads a local file; redirects may only lead to
+// http or https). TLS peers and host names are always verified, against the CA bundle of
+// HttpSettings when one is set, else the system's.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/net/CancelToken.h"
+
+namespace engine {
+
+enum class HttpMethod { Get, Post };
+
+struct HttpRequest {
+    HttpMethod method = HttpMethod::Get;
+    std::string url;
+
+    // POST body: `form` pairs are sent url-encoded ("a=1&b=x%20y"); otherwise `body` as it is,
+    // with `contentType` (default "application/x-www-form-urlencoded").
+    std::vector<std::pair<std::string, std::string>> form;
+    std::string body;
+    std::string contentType;
+    // Extra header lines ("Name: value").
+    std::vector<std::string> headers;
+
+    // Whole-request time-out in seconds; <= 0 uses HttpSettings::DefaultTimeout().
+    double timeoutSeconds = 0;
+
+    // Called with the downloaded fraction (0..1; 0 while the size is unknown). Asynchronous
+    // requests call it on the main thread once per frame while they run; blocking fetches call it
+    // on the fetching thread.
+    std::function<void(float)> onProgress;
+
+    // When set, the body goes to this file instead of memory: it is written to a temporary file
+    // beside it and renamed over it only when the transfer succeeded and passed the checks below,
+    // so an earlier copy survives any failure. Parent folders are created.
+    std::string saveToFile;
+    // Checks of the body; a failed check is HttpError::Verify and nothing is kept.
+    std::string expectMd5;    // hexadecimal, any letter case; "" for no check
+    int64_t expectSize = -1;  // bytes; < 0 for no check
+
+    // Bodies kept in memory larger than this fail (HttpError::TooLarge); files are not limited.
+    int64_t maxBodyBytes = int64_t{512} << 20;
+
+    CancelToken cancel;
+};
+
+}  // namespace engine

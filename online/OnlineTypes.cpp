@@ -1,0 +1,8 @@
+#include "online/OnlineTypes.h"
+
+#include "online/StatisticsManager.h"
+
+void RegisterOnlineTypes(engine::TypeRegistry& r) {
+    r.Register<StatisticsManager>();
+    StatisticsManager::Install();
+}

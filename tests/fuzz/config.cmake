@@ -1,0 +1,1 @@
+sprout_fuzzer(fuzz_remote_config RemoteConfigFuzz.cpp DEPS sprout_content)
