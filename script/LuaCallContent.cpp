@@ -1,10 +1,13 @@
 // LuaCall: content, configuration and the environment.
+#include <stdexcept>
+
 #include "boot/LocalStorage.h"
 #include "boot/Logger.h"
 #include "boot/RunEnv.h"
 #include "engine/core/Node.h"
 #include "engine/core/Transform.h"
 #include "engine/lua/LuaEnv.h"
+#include "engine/net/Md5.h"
 #include "script/LuaCall.h"
 
 std::string LuaCall::GetUpdateUrl() { return RunEnv::UpdateUrl(); }
@@ -28,4 +31,13 @@ void LuaCall::DebugForLua(const std::string& log, int logType) {
 
 void LuaCall::ActiveDebugPanel(bool enable) {
     if (engine::Transform* panel = DebugPanel.Get()) panel->GetNode()->SetActive(enable);
+}
+
+std::string LuaCall::md5(const std::string& source) { return engine::Md5::Hex(source); }
+
+std::string LuaCall::md5file(const std::string& file) {
+    std::string error;
+    std::string hex = engine::Md5::FileHex(file, &error);
+    if (hex.empty()) throw std::runtime_error("md5file() fail,error:" + error);
+    return hex;
 }

@@ -104,6 +104,8 @@ void RegisterContent(engine::TypeBuilder<engine::Object>& t) {
     t.StaticMethod("GetUpdateUrl", [] { return LuaCall::GetUpdateUrl(); })
         .StaticMethod("StoreSetInt", [](std::string key, int i) { LuaCall::StoreSetInt(key, i); })
         .StaticMethod("StoreGetInt", [](std::string key) { return LuaCall::StoreGetInt(key); })
+        .StaticMethod("md5", [](std::string source) { return LuaCall::md5(source); })
+        .StaticMethod("md5file", [](std::string file) { return LuaCall::md5file(file); })
         .StaticMethod("DoLuaString", [](std::string code) { LuaCall::DoLuaString(code); })
         .StaticMethod("DebugForLua", [](std::string log, int logType) { LuaCall::DebugForLua(log, logType); },
                       engine::Optional{1})
