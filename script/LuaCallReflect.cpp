@@ -82,8 +82,10 @@ void RegisterEvents(engine::TypeBuilder<engine::Object>& t) {
         .StaticMethod("SendEvt", [](std::string type, Value data) { LuaCall::SendEvt(type, data); }, engine::Optional{1})
         .StaticMethod("UnRegAll", [](Value target) { LuaCall::UnRegAll(target); })
         .StaticMethod("AddTimer",
-                      [](float dt, ActionEx cb, Value owner, int times) {
-                          return LuaCall::AddTimer(dt, std::move(cb), owner, times);
+                      [](float dt, ActionEx cb, Value owner, Value times) {
+                          // Without a count the task repeats until stopped, as the timer's own default.
+                          return LuaCall::AddTimer(dt, std::move(cb), owner,
+                                                   times.IsNumber() ? static_cast<int>(times.AsInt()) : -1);
                       },
                       engine::Optional{2})
         .StaticMethod("StopTimer", [](TimerTask* task) { LuaCall::StopTimer(task); })

@@ -66,7 +66,7 @@ protected:
         log = std::make_shared<CaptureSink>();
         Log::AddSink(log);
         Env().RefreshTypes();
-        Env().DoString("EventMsg = { EvtA = 'EvtA', EvtB = 'EvtB' }", "EventMsgDefs");
+        Env().DoString("EventMsg = { EvtA = 'EvtA', EvtB = 'EvtB', EvtOnPause = 'EvtOnPause', EvtOnResume = 'EvtOnResume' }", "EventMsgDefs");
     }
     void TearDown() override {
         World::Reset();
