@@ -1,0 +1,210 @@
+// A frame of 2,000 sprites and 200 UI images rendered headless at 1280x720, against the time
+// to copy one frame buffer; and the upload of a render texture after a brush-sized change
+// against the upload of the whole texture.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "engine/core/CoreTypes.h"
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "engine/input/InputTypes.h"
+#include "engine/platform/PlatformTypes.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Presentation.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTypes.h"
+
+using namespace engine;
+
+namespace {
+constexpr int kWidth = 1280, kHeight = 720;
+double g_copyMs = 0, g_frameMs = 0, g_brushMs = 0, g_wholeMs = 0;
+int64_t g_brushPixels = 0, g_wholePixels = 0;
+
+struct Scene {
+    std::unique_ptr<Texture> atlas;
+    std::vector<std::unique_ptr<Sprite>> sprites;
+};
+
+Scene& Build() {
+    static Scene scene;
+    if (scene.atlas) return scene;
+    auto& r = TypeRegistry::Get();
+    RegisterCoreTypes(r);
+    RegisterPlatformTypes(r);
+    RegisterInputTypes(r);
+    RegisterRenderTypes(r);
+    RegisterUiTypes(r);
+    World::Get().SetClock(std::make_unique<VirtualClock>(1.0 / 60));
+    PresentationOptions o;
+    o.headless = true;
+    o.width = kWidth;
+    o.height = kHeight;
+    o.readPlatformEvents = false;
+    Presentation::Start(o);
+    // One atlas of 4x4 coloured 64x64 cells, as packed content would have.
+    scene.atlas = std::make_unique<Texture>(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            int cell = (y / 64) * 4 + x / 64;
+            bool edge = x % 64 < 2 || y % 64 < 2;
+            scene.atlas->SetPixel(x, y, edge ? Color(0, 0, 0, 1) : Color((cell & 1) * 0.8f + 0.2f, ((cell >> 1) & 1) * 0.8f + 0.2f, (cell >> 2) * 0.25f, 0.9f));
+        }
+    for (int i = 0; i < 16; ++i)
+        scene.sprites.push_back(std::make_unique<Sprite>(scene.atlas.get(), Rect{float(i % 4) * 64, float(i / 4) * 64, 64, 64},
+                                                         Vector2{0.5f, 0.5f}, 100));
+    Node* camNode = Node::Create("Main Camera");
+    camNode->SetTag("MainCamera");
+    camNode->GetTransform()->SetPosition({0, 0, -10});
+    camNode->AddComponent<Camera>()->orthographicSize = 3.6f;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> ux(-6.4f, 6.4f), uy(-3.6f, 3.6f), ua(0, 360);
+    for (int i = 0; i < 2000; ++i) {
+        Node* n = Node::Create("sprite");
+        n->GetTransform()->SetPosition({ux(rng), uy(rng), 0});
+        n->GetTransform()->SetLocalEulerAngles({0, 0, ua(rng)});
+        n->GetTransform()->SetLocalScale({0.5f, 0.5f, 1});
+        auto* sr = n->AddComponent<SpriteRenderer>();
+        sr->SetSprite(scene.sprites[static_cast<size_t>(i % 16)].get());
+        sr->sortingOrder = i % 8;
+    }
+    Node* canvasNode = Node::Create("Canvas");
+    canvasNode->AddComponent<Canvas>()->UpdateRect();
+    std::uniform_real_distribution<float> px(-600, 600), py(-330, 330);
+    for (int i = 0; i < 200; ++i) {
+        Node* n = Node::Create("image", canvasNode->GetTransform());
+        auto* rt = n->UseTransform<RectTransform>();
+        rt->SetSizeDelta({48, 48});
+        rt->SetAnchoredPosition({px(rng), py(rng)});
+        auto* img = n->AddComponent<Image>();
+        img->SetSprite(scene.sprites[static_cast<size_t>(i % 16)].get());
+        img->type = i % 2 ? ImageType::Simple : ImageType::Filled;
+        img->SetFillAmount(0.75f);
+    }
+    World::Get().Frame();
+    return scene;
+}
+
+void BM_FrameBufferCopy(benchmark::State& state) {
+    std::vector<uint8_t> a(size_t(kWidth) * kHeight * 4, 1), b(a.size());
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), a.size());
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// Timed by hand too, so the summary has both numbers from this run.
+double TimeMs(int iterations, const std::function<void()>& fn) {
+    fn();
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < iterations; ++i) fn();
+    auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(t1 - t0).count() / iterations;
+}
+
+void BM_RenderFrame(benchmark::State& state) {
+    Build();
+    RenderSystem* rs = Presentation::Render();
+    for (auto _ : state) rs->RenderFrame(false);
+}
+
+void BM_UploadBrushChange(benchmark::State& state) {
+    Build();
+    RenderDevice* dev = Presentation::Render()->Device();
+    RenderTexture rt(1024, 1024);
+    rt.Clear({1, 1, 1, 1});
+    dev->Upload(rt);
+    Texture brush(32, 32, Color(1, 0, 0, 1));
+    int i = 0;
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        state.PauseTiming();  // the stroke itself is not the subject
+        float x = float((i * 37) % 990), y = float((i * 91) % 990);
+        rt.DrawTexture({x, y, 32, 32}, &brush);
+        ++i;
+        state.ResumeTiming();
+        pixels += dev->Upload(rt);
+    }
+    state.counters["pixels/upload"] = double(pixels) / double(std::max<int64_t>(1, state.iterations()));
+}
+
+void BM_UploadWholeTexture(benchmark::State& state) {
+    Build();
+    RenderDevice* dev = Presentation::Render()->Device();
+    RenderTexture rt(1024, 1024);
+    rt.Clear({1, 1, 1, 1});
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        rt.MarkAllDirty();
+        pixels += dev->Upload(rt);
+    }
+    state.counters["pixels/upload"] = double(pixels) / double(std::max<int64_t>(1, state.iterations()));
+}
+
+BENCHMARK(BM_FrameBufferCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UploadBrushChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UploadWholeTexture)->Unit(benchmark::kMicrosecond);
+
+void Summary() {
+    Build();
+    std::vector<uint8_t> a(size_t(kWidth) * kHeight * 4, 1), b(a.size());
+    g_copyMs = TimeMs(200, [&] {
+        std::memcpy(b.data(), a.data(), a.size());
+        benchmark::DoNotOptimize(b.data());
+    });
+    RenderSystem* rs = Presentation::Render();
+    g_frameMs = TimeMs(30, [&] { rs->RenderFrame(false); });
+    RenderDevice* dev = rs->Device();
+    RenderTexture rt(1024, 1024);
+    rt.Clear({1, 1, 1, 1});
+    dev->Upload(rt);
+    Texture brush(32, 32, Color(1, 0, 0, 1));
+    // Upload time alone: the stamps are drawn outside the timed part.
+    double uploadMs = 0;
+    const int stamps = 500;
+    for (int i = 0; i < stamps; ++i) {
+        rt.DrawTexture({float((i * 37) % 990), float((i * 91) % 990), 32, 32}, &brush);
+        auto t0 = std::chrono::steady_clock::now();
+        g_brushPixels = dev->Upload(rt);
+        uploadMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+    g_brushMs = uploadMs / stamps;
+    g_wholeMs = TimeMs(50, [&] {
+        rt.MarkAllDirty();
+        g_wholePixels = dev->Upload(rt);
+    });
+    std::printf("\nsummary (this run)\n");
+    std::printf("  frame of 2000 sprites + 200 UI images, %dx%d headless: %.3f ms/frame\n", kWidth, kHeight, g_frameMs);
+    std::printf("  baseline, copy of one frame buffer (%.1f MB):            %.3f ms\n", a.size() / 1e6, g_copyMs);
+    std::printf("  ratio frame / frame-buffer copy:                          %.1f x\n", g_frameMs / g_copyMs);
+    std::printf("  render texture 1024x1024, upload after a 32x32 brush stamp: %.4f ms (%lld pixels uploaded)\n",
+                g_brushMs, static_cast<long long>(g_brushPixels));
+    std::printf("  render texture 1024x1024, whole texture uploaded:           %.4f ms (%lld pixels uploaded)\n",
+                g_wholeMs, static_cast<long long>(g_wholePixels));
+    std::printf("  ratio whole / brush-sized change:                          %.1f x\n", g_wholeMs / g_brushMs);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    Summary();
+    Presentation::Stop();
+    World::Reset();
+    return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Keyboard keys and mouse buttons as scripts name them. The numbers are the ones content was
+// written against (letters and digits are their lower-case ASCII codes).
+#include <optional>
+#include <string_view>
+
+namespace engine {
+
+enum class KeyCode : int {
+    None = 0,
+    Backspace = 8, Tab = 9, Return = 13, Escape = 27, Space = 32,
+    Alpha0 = 48, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    A = 97, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Delete = 127,
+    UpArrow = 273, DownArrow = 274, RightArrow = 275, LeftArrow = 276,
+    Home = 278, End = 279, PageUp = 280, PageDown = 281,
+    F1 = 282, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    RightShift = 303, LeftShift = 304, RightControl = 305, LeftControl = 306, RightAlt = 307, LeftAlt = 308,
+    Mouse0 = 323, Mouse1 = 324, Mouse2 = 325,
+};
+
+constexpr int kKeyCodeLimit = 512;  // every KeyCode is below this
+
+// "Space", "A", "UpArrow", ... (the enumerator name), or nullopt for an unknown name.
+std::optional<KeyCode> KeyCodeFromName(std::string_view name);
+// The enumerator name, or "None".
+const char* KeyCodeName(KeyCode key);
+// Every named key, for registering the enumeration with scripts.
+const std::pair<const char*, KeyCode>* KeyCodeTable(int& count);
+
+}  // namespace engine

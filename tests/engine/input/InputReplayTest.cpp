@@ -1,0 +1,106 @@
+// Input replays: the file format, its errors, and delivery on the frame the time is reached.
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputReplay.h"
+#include "engine/input/InputSystem.h"
+
+using namespace engine;
+
+TEST(InputReplayTest, ParsesEveryEventKind) {
+    InputReplay r;
+    std::string error;
+    ASSERT_TRUE(r.Parse("# a comment\n"
+                        "0.5 mouse move 10 20\n"
+                        "0.5 mouse down 0 10 20   # trailing comment\n"
+                        "0.6 mouse up 0 11 21\r\n"
+                        "\n"
+                        "1 touch begin 4 100 200\n"
+                        "1.1 touch move 4 110 200\n"
+                        "1.2 touch end 4 110 200\n"
+                        "1.3 touch cancel 5 0 0\n"
+                        "2 key down Space\n"
+                        "2.1 key up Space\n"
+                        "2.2 text 你好 # world\n"
+                        "2.3 tilt 0.2 0 -1\n"
+                        "2.4 click 5 6\n"
+                        "0.1 mouse wheel 0 -1\n"
+                        "3 quit",
+                        error))
+        << error;
+    auto& e = r.Entries();
+    ASSERT_EQ(e.size(), 16u);
+    EXPECT_EQ(e[0].event.type, PlatformEventType::MouseWheel);  // sorted by time, stable
+    EXPECT_EQ(e[2].event.type, PlatformEventType::MouseDown);
+    EXPECT_EQ(e[4].event.finger, 4);
+    EXPECT_EQ(e[8].event.key, KeyCode::Space);
+    EXPECT_EQ(e[10].event.text, "你好 # world");
+    EXPECT_FLOAT_EQ(e[11].event.x, 0.2f);
+    EXPECT_EQ(e[14].event.type, PlatformEventType::MouseUp);
+    EXPECT_EQ(e[15].event.type, PlatformEventType::Quit);
+    EXPECT_DOUBLE_EQ(r.Duration(), 3);
+}
+
+// A bad line refuses the whole file and names the line, so a typo never plays half a test.
+TEST(InputReplayTest, RefusesBadLinesWithTheirNumber) {
+    struct Case {
+        const char* text;
+        const char* fragment;
+    } cases[] = {
+        {"x mouse move 1 2", "line 1: expected a time"},
+        {"-1 mouse move 1 2", "line 1: expected a time"},
+        {"nan mouse move 1 2", "line 1: expected a time"},
+        {"1e99 mouse move 1 2", "line 1: expected a time"},
+        {"1", "line 1: expected an event"},
+        {"\n1 mouse move 1", "line 2: expected: mouse move"},
+        {"1 mouse down 3 1 2", "expected: mouse down|up BUTTON"},
+        {"1 mouse move 1e30 2", "expected: mouse move"},
+        {"1 touch begin x 1 2", "expected: touch"},
+        {"1 touch hover 1 1 2", "unknown touch action"},
+        {"1 key down Spacebar", "unknown key 'Spacebar'"},
+        {"1 key press Space", "expected: key down|up"},
+        {"1 text", "expected: text"},
+        {"1 tilt 1 2", "expected: tilt"},
+        {"1 jump", "unknown event 'jump'"},
+        {"1 quit now", "expected: quit"},
+    };
+    for (auto& c : cases) {
+        InputReplay r;
+        std::string error;
+        EXPECT_FALSE(r.Parse(c.text, error)) << c.text;
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << c.text << " -> " << error;
+        EXPECT_TRUE(r.Entries().empty());
+    }
+    std::string longLine(5000, ' ');
+    InputReplay r;
+    std::string error;
+    EXPECT_FALSE(r.Parse("1 text " + longLine + "x", error));
+}
+
+// With a fixed frame step an event at 0.5 s arrives in the frame whose time is 0.5 s.
+TEST(InputReplayTest, DeliversEventsOnTheFrameTheirTimeIsReached) {
+    World::Reset();
+    Input::State().Reset();
+    World::Get().SetClock(std::make_unique<VirtualClock>(0.1));
+    InputReplay replay;
+    std::string error;
+    ASSERT_TRUE(replay.Parse("0.5 mouse down 0 30 40\n0.5 mouse up 0 30 40\n0.8 quit\n", error));
+    InputSystem system(false);
+    system.SetReplay(&replay);
+    system.Install(World::Get());
+    replay.Start();
+    int downFrame = -1, upFrame = -1;
+    for (int f = 1; f <= 10 && !World::Get().QuitRequested(); ++f) {
+        World::Get().Frame();
+        if (Input::GetMouseButtonDown(0)) downFrame = f;
+        if (Input::GetMouseButtonUp(0)) upFrame = f;
+    }
+    EXPECT_EQ(downFrame, 5);
+    EXPECT_EQ(upFrame, 6);  // released in the same instant: seen one frame later
+    EXPECT_TRUE(World::Get().QuitRequested());
+    EXPECT_TRUE(replay.Finished());
+    system.Uninstall(World::Get());
+    World::Reset();
+    Input::State().Reset();
+}
