@@ -6,13 +6,18 @@
 #include <thread>
 
 #include "boot/RunEnv.h"
+#include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetFolder.h"
 #include "engine/async/MainThread.h"
 #include "engine/async/MainThreadSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/ColliderPointerRouter.h"
+#include "engine/physics/PhysicsInstall.h"
+#include "engine/render/Camera.h"
 #include "engine/core/World.h"
 #include "engine/reflect/SceneLoader.h"
 
@@ -42,6 +47,18 @@ bool App::Start() {
     RunEnv::GetLuaEnv();  // the shared Lua environment exists before any scene comes to life
     MainThread::BindToCurrentThread();
     MainThreadSystem::Install(World::Get());
+    InstallPhysics(World::Get());
+    // Pointer events over colliders look through the main camera.
+    ColliderPointerRouter::Get().SetRaySource([](const Vector2& screen, Vector3& origin, Vector3& direction) {
+        Camera* cam = Camera::Main();
+        if (!cam) return false;
+        Ray ray = cam->ScreenPointToRay(Vector3(screen));
+        origin = ray.origin;
+        direction = ray.direction;
+        return true;
+    });
+    AudioSystem::Install(World::Get(), options_.headless ? AudioBackendKind::Silent : AudioBackendKind::Auto);
+    InstallAnimation(World::Get());
     if (options_.headless) World::Get().SetClock(std::make_unique<VirtualClock>(1.0 / options_.fps));
     else World::Get().SetClock(std::make_unique<RealClock>());
     assets_ = std::make_unique<AssetFolder>(options_.assetsDir);

@@ -2,8 +2,11 @@
 #include "boot/PlatformTypes.h"
 #include "boot/RunEnv.h"
 #include "content/ContentTypes.h"
+#include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetTypes.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "online/OnlineTypes.h"
 #include "script/ScriptTypes.h"
@@ -15,7 +18,10 @@ namespace sprout {
 void RegisterAllTypes() {
     auto& r = engine::TypeRegistry::Get();
     engine::RegisterCoreTypes(r);
+    engine::RegisterPhysicsTypes(r);
+    engine::RegisterAudioTypes(r);
     engine::RegisterAssetTypes(r);
+    engine::RegisterAnimTypes(r);
     RegisterBootTypes(r);
     RegisterPlatformTypes(r);
     RegisterContentTypes(r);
