@@ -43,6 +43,7 @@ bool FwLuaRunUpdates::EnsureTables(engine::LuaEnv& env) {
     members_.clear();
     holes_ = 0;
     lastBatchSize_ = 0;
+    ranFrame_ = -1;  // a new world counts its frames from the start
     loop_.reset();
     position_.reset();
     fns_ = env.NewTable();
