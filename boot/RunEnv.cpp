@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "boot/Util.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -13,10 +14,6 @@
 #include "engine/reflect/TypeRegistry.h"
 
 namespace {
-
-// The platform's folder name in content addresses. Util::GetPlatformStr() replaces this
-// once the platform utilities are on main; desktop builds are "PC".
-std::string PlatformStr() { return "PC"; }
 
 // The engine's main camera: the first active node tagged "MainCamera" with a camera.
 // engine/render's own main-camera lookup replaces this when it lands.
@@ -98,7 +95,7 @@ void RunEnv::SetNeedUpdate(bool need) { S().needUpdate = need; }
 const std::string& RunEnv::PlatformName() {
     State& s = S();
     if (!s.platformRead) {
-        s.platformName = PlatformStr();
+        s.platformName = Util::GetPlatformStr();
         s.platformRead = true;
     }
     return s.platformName;

@@ -3,14 +3,11 @@
 // 1,000 nodes, each with an FwLuaRun and an empty native component. In the subject the FwLuaRun
 // components tick; in the baseline they are disabled, the native components tick instead and
 // one more runs the Lua loop. The ratio is what the script component adds to the calls.
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "boot/RunEnv.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/Clock.h"
@@ -111,45 +108,8 @@ void BM_PlainLuaLoopFrame(benchmark::State& state) {
 BENCHMARK(BM_PlainLuaLoopFrame)->MinTime(0.2);
 BENCHMARK(BM_FwLuaRunFrame)->MinTime(0.2);
 
-class TimeCapture : public benchmark::ConsoleReporter {
-public:
-    // Best time over the repetitions: other load on the machine only ever makes a run slower.
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-            double t = r.GetAdjustedCPUTime();
-            auto [it, added] = times.emplace(r.run_name.function_name, t);
-            if (!added && t < it->second) it->second = t;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args(argv, argv + argc);
-    static char repetitions[] = "--benchmark_repetitions=7";
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    bool custom = false;
-    for (int i = 1; i < argc; ++i) custom |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
-    if (!custom) {
-        args.insert(args.begin() + 1, repetitions);
-        args.insert(args.begin() + 2, interleave);
-    }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    TimeCapture capture;
-    benchmark::RunSpecifiedBenchmarks(&capture);
-    constexpr double kTarget = 1.5;
-    double subject = capture.times["BM_FwLuaRunFrame"], baseline = capture.times["BM_PlainLuaLoopFrame"];
-    int code = 0;
-    if (baseline > 0) {
-        double ratio = subject / baseline;
-        std::printf("fwluarun_update ratio: %.2f (target <= %.1f)%s\n", ratio, kTarget, ratio <= kTarget ? "" : "  OVER");
-        code = ratio <= kTarget ? 0 : 1;
-    }
-    benchmark::Shutdown();
-    return code;
+    return sprout_bench::RunAndReport(argc, argv, {{"fwluarun_update", "BM_FwLuaRunFrame", "BM_PlainLuaLoopFrame", 1.5}});
 }

@@ -6,19 +6,6 @@ const char* AttributionEnvironmentName(AttributionEnvironment environment) {
     return environment == AttributionEnvironment::Sandbox ? "sandbox" : "production";
 }
 
-namespace {
-std::unique_ptr<AttributionSdk>& CurrentSlot() {
-    static std::unique_ptr<AttributionSdk> sdk = std::make_unique<DesktopAttributionSdk>();
-    return sdk;
-}
-}  // namespace
-
-AttributionSdk& AttributionSdk::Current() { return *CurrentSlot(); }
-
-void AttributionSdk::SetCurrent(std::unique_ptr<AttributionSdk> sdk) {
-    CurrentSlot() = sdk ? std::move(sdk) : std::make_unique<DesktopAttributionSdk>();
-}
-
 void DesktopAttributionSdk::Configure(const AttributionConfig& c) {
     config = c;
     configured = true;

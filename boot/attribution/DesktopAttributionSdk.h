@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/attribution/AttributionSdk.h"
+#include "boot/AttributionSdk.h"
 
 class DesktopAttributionSdk : public AttributionSdk {
 public:

@@ -83,9 +83,9 @@ TEST(AttributionSettingsTest, BadCredentialsAreNamedNotShown) {
 TEST(DesktopAttributionSdkTest, RecordsTheBootsCallsAndLogsNoCredential) {
     auto log = std::make_shared<engine::CaptureSink>();
     engine::Log::AddSink(log);
-    auto sdk = std::make_unique<DesktopAttributionSdk>();
+    auto sdk = std::make_shared<DesktopAttributionSdk>();
     DesktopAttributionSdk* desktop = sdk.get();
-    AttributionSdk::SetCurrent(std::move(sdk));
+    AttributionSdk::Install(sdk);
     AttributionSdk& current = AttributionSdk::Current();
     current.TrackEvent({kEvent, "{}"});  // before start: dropped
     current.ReadImei();
@@ -101,7 +101,8 @@ TEST(DesktopAttributionSdkTest, RecordsTheBootsCallsAndLogsNoCredential) {
     EXPECT_TRUE(log->Contains("attribution: started (desktop, sandbox environment)"));
     EXPECT_FALSE(log->Contains(kToken));
     EXPECT_FALSE(log->Contains(kEvent));
-    AttributionSdk::SetCurrent(nullptr);
+    EXPECT_EQ(current.Adid(), "");
+    AttributionSdk::Install(nullptr);
     engine::Log::RemoveSink(log);
 }
 
