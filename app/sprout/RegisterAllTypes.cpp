@@ -9,6 +9,8 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "online/OnlineTypes.h"
+#include "engine/tween/TweenTypes.h"
+#include "script/DoTw.h"
 #include "script/ScriptTypes.h"
 #include "services/ServiceTypes.h"
 
@@ -22,12 +24,14 @@ void RegisterAllTypes() {
     engine::RegisterAudioTypes(r);
     engine::RegisterAssetTypes(r);
     engine::RegisterAnimTypes(r);
+    engine::RegisterTweenTypes(r);
     RegisterBootTypes(r);
     RegisterPlatformTypes(r);
     RegisterContentTypes(r);
     RegisterServiceTypes(r);
     RegisterScriptTypes(r);
     RegisterOnlineTypes(r);
+    DoTw::Register(r);
 }
 
 }  // namespace sprout
