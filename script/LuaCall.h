@@ -24,6 +24,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Value.h"
+#include "script/OptEvtVal.h"
 
 namespace engine {
 class Node;
@@ -56,8 +57,17 @@ public:
     static void SetActive(engine::Transform* trans, bool active);
     static void SetPosition(engine::Transform* nd, const engine::Vector3& pos);
     static void SetLocalPosition(engine::Transform* nd, const engine::Vector3& pos);
+    static void SetAnchorPosition(engine::Transform* nd, const engine::Vector3& pos);
     static void SetFlipX(engine::Transform* trans);
     static void LookAtWithAxle(engine::Transform* trans, engine::Transform* target, const engine::Vector3& axle);
+    static engine::Vector3 PosToScreenVec(engine::Transform* transform, engine::Transform* cameraTrans);
+    // Viewport point (0..1) of the node through the camera on `cam`; error lines and (0, 0) when
+    // the node, `cam` or its camera is missing.
+    static engine::Vector2 GetViewPos(engine::Transform* trans, engine::Transform* cam);
+    // Puts the node at the viewport point (x, y) keeping its depth, then moves it to depth 0 over
+    // `time` seconds and calls `act`. Without a camera on `cam`: the error line "Not find Camera".
+    static void ChangeViewPos(engine::Transform* trans, engine::Transform* cam, float x, float y, float time,
+                              ActionEx act);
     static std::string GetTag(engine::Transform* trans);
     static void SetTag(engine::Transform* trans, const std::string& tagName);
     static void ActiveComp(engine::Transform* ts, const std::string& cname, bool enable);
@@ -67,6 +77,40 @@ public:
     static double GetTime();
     static void SetTimeScale(float scale);
     static float Lerp(float a, float b, float time);
+
+    // --- Texts ------------------------------------------------------------------------------
+    // `child` (when not empty) is a path below `trans`; labels and input fields are the holders.
+    static void SetText(engine::Transform* trans, const std::string& child, const std::string& txt);
+    static std::string GetText(engine::Transform* trans, const std::string& child);
+    static void SetBtnText(engine::Transform* btn, const std::string& str);  // the label of child "Font"
+    static void SetMeshText(engine::Transform* trans, const std::string& content);
+    static void SetInputText(engine::Transform* trans, const std::string& str);  // with the change notice
+
+    // --- Buttons and options ---------------------------------------------------------------
+    // The button's only click listener becomes: act, then SendBtnEvent(obj, "PointClick").
+    static void RegOnClick(engine::Transform* obj, ActionEx act);
+    static void SetOptEnable(engine::Transform* trans, bool enable);
+    // On a button and "PointClick": the only click listener becomes: click sound, act(button),
+    // with `once` the removal of every listener, then SendBtnEvent(trans, opt).
+    static void SetOptEvent(engine::Transform* trans, const std::string& opt, ActionEx act, bool once);
+    static void EnableSendBtnEvent(bool enable);
+    // While sEnableSendBtnEvent is set, reports the use of the node as the statistics event
+    // "OptEvt" with BtnEventRecord(trans, opt) as JSON.
+    static void SendBtnEvent(engine::Transform* trans, const std::string& opt);
+    // The module of a node: the window root of the UI manager it is in (a node whose grandparent
+    // is "UiMgr"), else the name before "_GameScene" of the highest scene root above it, else "".
+    static std::string BtnEventModule(engine::Transform* trans);
+    static OptEvtVal BtnEventRecord(engine::Transform* trans, const std::string& opt);
+    // The wrong-answer wiggle (see LuaCallWiggle); 0.2 s after the call `act`, then with
+    // isMoveBack a 0.2 s move (ease out-back) to the local origin.
+    static void SetWrongAreaPerform(engine::Transform* trans, bool isMoveBack, ActionEx act);
+    // `times` wiggles, one after the other; 0 or less: until the node's tweens are stopped.
+    static void ShakeItem(engine::Transform* trans, int times);
+    // The node's 2D collider and 3D box collider; a missing node writes "trans is null！！".
+    static void EnableCollider(engine::Transform* trans, bool enable);
+    static bool IsColliderEnable(engine::Transform* trans);
+    static void SetColliderEnable(engine::Transform* trans, bool enable);  // any 3D and 2D collider
+    static void EnableRaycastTag(engine::Transform* trans, bool enable);   // the UI image's hits
 
     // --- Events and timing -----------------------------------------------------------------
     static void RegEvt(const std::string& eventType, const engine::Value& handler, const engine::Value& callTarget);

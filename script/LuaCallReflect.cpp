@@ -47,6 +47,20 @@ void RegisterNodes(engine::TypeBuilder<engine::Object>& t) {
         .StaticMethod("SetPosition", [](Value v, Vector3 p) { LuaCall::SetPosition(N(v, "SetPosition", 1), p); })
         .StaticMethod("SetLocalPosition",
                       [](Value v, Vector3 p) { LuaCall::SetLocalPosition(N(v, "SetLocalPosition", 1), p); })
+        .StaticMethod("SetAnchorPosition",
+                      [](Value v, Vector3 p) { LuaCall::SetAnchorPosition(N(v, "SetAnchorPosition", 1), p); })
+        .StaticMethod("PosToScreenVec",
+                      [](Value v, Value cam) {
+                          return LuaCall::PosToScreenVec(N(v, "PosToScreenVec", 1), N(cam, "PosToScreenVec", 2));
+                      })
+        .StaticMethod("GetViewPos",
+                      [](Value v, Value cam) { return LuaCall::GetViewPos(N(v, "GetViewPos", 1), N(cam, "GetViewPos", 2)); })
+        .StaticMethod("ChangeViewPos",
+                      [](Value v, Value cam, float x, float y, float time, ActionEx act) {
+                          LuaCall::ChangeViewPos(N(v, "ChangeViewPos", 1), N(cam, "ChangeViewPos", 2), x, y, time,
+                                                 std::move(act));
+                      },
+                      engine::Optional{1})
         .StaticMethod("SetFlipX", [](Value v) { LuaCall::SetFlipX(N(v, "SetFlipX", 1)); })
         .StaticMethod("LookAtWithAxle",
                       [](Value v, Value target, Vector3 axle) {
@@ -71,6 +85,52 @@ void RegisterNodes(engine::TypeBuilder<engine::Object>& t) {
         .StaticMethod("GetTime", [] { return LuaCall::GetTime(); })
         .StaticMethod("SetTimeScale", [](float s) { LuaCall::SetTimeScale(s); })
         .StaticMethod("Lerp", [](float a, float b, float time) { return LuaCall::Lerp(a, b, time); });
+}
+
+// Text arguments that are not strings (nil included) count as missing.
+std::string S(const Value& v) { return v.IsString() ? v.AsString() : std::string(); }
+
+void RegisterTexts(engine::TypeBuilder<engine::Object>& t) {
+    t.StaticMethod("SetText",
+                   [](Value v, Value child, Value txt) {
+                       LuaCall::SetText(N(v, "SetText", 1), S(child), txt.IsNil() ? std::string() : txt.ToString());
+                   },
+                   engine::Optional{1})
+        .StaticMethod("GetText", [](Value v, Value child) { return LuaCall::GetText(N(v, "GetText", 1), S(child)); },
+                      engine::Optional{1})
+        .StaticMethod("SetBtnText",
+                      [](Value v, Value str) {
+                          if (!str.IsNil()) LuaCall::SetBtnText(N(v, "SetBtnText", 1), str.ToString());
+                      })
+        .StaticMethod("SetMeshText",
+                      [](Value v, Value content) { LuaCall::SetMeshText(N(v, "SetMeshText", 1), S(content)); })
+        .StaticMethod("SetInputText",
+                      [](Value v, Value str) {
+                          LuaCall::SetInputText(N(v, "SetInputText", 1), str.IsNil() ? std::string() : str.ToString());
+                      });
+}
+
+void RegisterInput(engine::TypeBuilder<engine::Object>& t) {
+    t.StaticMethod("RegOnClick", [](Value v, ActionEx act) { LuaCall::RegOnClick(N(v, "RegOnClick", 1), std::move(act)); })
+        .StaticMethod("SetOptEnable", [](Value v, bool e) { LuaCall::SetOptEnable(N(v, "SetOptEnable", 1), e); })
+        .StaticMethod("SetOptEvent",
+                      [](Value v, std::string opt, ActionEx act, bool once) {
+                          LuaCall::SetOptEvent(N(v, "SetOptEvent", 1), opt, std::move(act), once);
+                      },
+                      engine::Optional{1})
+        .StaticMethod("EnableSendBtnEvent", [](bool e) { LuaCall::EnableSendBtnEvent(e); })
+        .StaticMethod("SendBtnEvent", [](Value v, std::string opt) { LuaCall::SendBtnEvent(N(v, "SendBtnEvent", 1), opt); })
+        .StaticMethod("SetWrongAreaPerform",
+                      [](Value v, bool back, ActionEx act) {
+                          LuaCall::SetWrongAreaPerform(N(v, "SetWrongAreaPerform", 1), back, std::move(act));
+                      },
+                      engine::Optional{1})
+        .StaticMethod("ShakeItem", [](Value v, int times) { LuaCall::ShakeItem(N(v, "ShakeItem", 1), times); })
+        .StaticMethod("EnableCollider", [](Value v, bool e) { LuaCall::EnableCollider(N(v, "EnableCollider", 1), e); })
+        .StaticMethod("IsColliderEnable", [](Value v) { return LuaCall::IsColliderEnable(N(v, "IsColliderEnable", 1)); })
+        .StaticMethod("SetColliderEnable",
+                      [](Value v, bool e) { LuaCall::SetColliderEnable(N(v, "SetColliderEnable", 1), e); })
+        .StaticMethod("EnableRaycastTag", [](Value v, bool e) { LuaCall::EnableRaycastTag(N(v, "EnableRaycastTag", 1), e); });
 }
 
 void RegisterEvents(engine::TypeBuilder<engine::Object>& t) {
@@ -125,6 +185,8 @@ void LuaCall::Register(engine::TypeRegistry& registry) {
         .StaticProperty("DebugPanel", [] { return DebugPanel.Get(); },
                         [](Value v) { DebugPanel = engine::Ref<Transform>(N(v, "DebugPanel", 1)); });
     RegisterNodes(t);
+    RegisterTexts(t);
+    RegisterInput(t);
     RegisterEvents(t);
     RegisterContent(t);
 }
