@@ -19,7 +19,9 @@
 #include "engine/physics/PhysicsInstall.h"
 #include "engine/render/Camera.h"
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "engine/reflect/SceneLoader.h"
+#include "engine/ui/Presentation.h"
 
 namespace sprout {
 namespace {
@@ -47,6 +49,21 @@ bool App::Start() {
     RunEnv::GetLuaEnv();  // the shared Lua environment exists before any scene comes to life
     MainThread::BindToCurrentThread();
     MainThreadSystem::Install(World::Get());
+    if (!options_.headless && !engine::Platform::DisplayAvailable()) {
+        Log::Info("sprout: no display; running headless");
+        options_.headless = true;
+    }
+    PresentationOptions po;
+    po.headless = options_.headless;
+    po.width = options_.width;
+    po.height = options_.height;
+    po.title = options_.title;
+    po.inputReplay = options_.input;
+    std::string presentError;
+    if (!Presentation::Start(po, &presentError)) {
+        Log::Error("sprout: " + presentError);
+        return false;
+    }
     InstallPhysics(World::Get());
     // Pointer events over colliders look through the main camera.
     ColliderPointerRouter::Get().SetRaySource([](const Vector2& screen, Vector3& origin, Vector3& direction) {
@@ -80,6 +97,7 @@ bool App::Start() {
 void App::Frame() { engine::World::Get().Frame(); }
 
 void App::Stop() {
+    if (engine::Presentation::IsStarted()) engine::Presentation::Stop();
     if (!started_) return;
     started_ = false;
     engine::World::Reset();
@@ -105,6 +123,10 @@ int App::Run() {
             if (next > now) std::this_thread::sleep_until(next);
             else next = now;
         }
+    }
+    if (!options_.screenshot.empty()) {
+        if (Presentation::Screenshot(options_.screenshot)) Log::Info("sprout: screenshot written to " + options_.screenshot);
+        else Log::Error("sprout: cannot write the screenshot " + options_.screenshot);
     }
     Log::Info("sprout: stopped after " + std::to_string(frames) + " frames");
     Stop();

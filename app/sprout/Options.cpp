@@ -14,7 +14,12 @@ std::string UsageText() {
            "  --headless       no window; frames advance on a virtual clock\n"
            "  --frames N       stop after N frames with status 0 (headless runs)\n"
            "  --fps F          frames per second of the virtual clock (default: 60)\n"
-           "  --help           show this text\n";
+           "  --screenshot FILE  write a PNG of the screen after the last frame\n"
+           "  --input FILE     play a timed list of pointer, touch and key events (see docs/cli.md)\n"
+           "  --width W, --height H   screen size in pixels (default 1280x720)\n"
+           "  --title TEXT     window title\n"
+           "  --help           show this text\n"
+           "Without a display the run is headless.\n";
 }
 
 std::string DefaultDataDir() {
@@ -68,6 +73,21 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.fps = f;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--input") {
+            if (!value(o.input)) return std::nullopt;
+        } else if (a == "--title") {
+            if (!value(o.title)) return std::nullopt;
+        } else if (a == "--width" || a == "--height") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (!end || *end || n < 16 || n > 8192) {
+                error = a + " takes a whole number between 16 and 8192, not '" + v + "'";
+                return std::nullopt;
+            }
+            (a == "--width" ? o.width : o.height) = static_cast<int>(n);
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;

@@ -13,6 +13,11 @@ struct Options {
     bool headless = false;
     long long frames = -1;   // headless: stop after this many frames (-1: until quit)
     double fps = 60;
+    std::string screenshot;  // PNG written after the last frame
+    std::string input;       // input replay file
+    int width = 1280;
+    int height = 720;
+    std::string title = "Sprout";
     bool help = false;
 };
 

@@ -1,9 +1,21 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 
 namespace engine {
+namespace {
+// A failing hook is logged; the rest of the lifecycle goes on.
+template <class F>
+void Guard(Component* c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(c->ClassName()) + "." + hook + " on '" + c->GetName() + "': " + e.what());
+    }
+}
+}  // namespace
 
 Component::Component() = default;
 
@@ -31,14 +43,14 @@ void Component::Refresh() {
         if (enabledState_) {
             enabledState_ = false;
             World::Get().Untrack(this);
-            OnDisable();
+            Guard(this, "OnDisable", [&] { OnDisable(); });
         }
         return;
     }
     Ref<Component> self(this);
     if (!created_) {
         created_ = true;
-        OnCreate();
+        Guard(this, "OnCreate", [&] { OnCreate(); });
         if (!self || destroyed_) return;
         // OnCreate may have changed the node's activity or this component's flag.
         if (!node_->GetActiveInHierarchy()) return;
@@ -48,11 +60,11 @@ void Component::Refresh() {
         enabledState_ = true;
         World::Get().Track(this);
         if (!started_) World::Get().QueueStart(this);
-        OnEnable();
+        Guard(this, "OnEnable", [&] { OnEnable(); });
     } else if (!want && enabledState_) {
         enabledState_ = false;
         World::Get().Untrack(this);
-        OnDisable();
+        Guard(this, "OnDisable", [&] { OnDisable(); });
     }
 }
 
@@ -61,10 +73,10 @@ void Component::RunDestroy() {
     if (enabledState_) {
         enabledState_ = false;
         World::Get().Untrack(this);
-        OnDisable();
+        Guard(this, "OnDisable", [&] { OnDisable(); });
     }
     destroyed_ = true;
-    if (created_) OnDestroy();
+    if (created_) Guard(this, "OnDestroy", [&] { OnDestroy(); });
 }
 
 void Component::OnDestroyRequested() { World::Get().QueueDestroy(this); }

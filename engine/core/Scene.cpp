@@ -33,7 +33,7 @@ void Scene::BringPendingToLife() {
         added.emplace_back(raw);
     }
     for (auto& r : added)
-        if (Node* n = r.Get(); n && n->GetScene() == this && !n->GetParent()) n->RefreshActive();
+        if (Node* n = r.Get(); n && n->GetScene() && !n->GetParent()) n->RefreshActive();  // an earlier root may have moved it
 }
 
 Node* Scene::FindRoot(std::string_view name) const {
