@@ -17,7 +17,16 @@
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/platform/PlatformTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/tween/TweenTypes.h"
+#include "engine/ui/Presentation.h"
+#include "engine/ui/UiTypes.h"
 #include "engine/lua/LuaEnv.h"
 #include "engine/reflect/SceneLoader.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -56,6 +65,12 @@ protected:
         auto& r = TypeRegistry::Get();
         RegisterCoreTypes(r);
         RegisterAssetTypes(r);
+        RegisterPlatformTypes(r);
+        RegisterInputTypes(r);
+        RegisterRenderTypes(r);
+        RegisterUiTypes(r);
+        RegisterPhysicsTypes(r);
+        RegisterTweenTypes(r);
         RegisterBootTypes(r);
         RegisterServiceTypes(r);
         RegisterScriptTypes(r);
@@ -63,13 +78,21 @@ protected:
         RunEnv::ResetForTests();
         LuaCall::ResetForTests();
         World::Get().SetClock(std::make_unique<VirtualClock>(kStep));
+        PresentationOptions o;
+        o.headless = true;
+        o.width = 400;
+        o.height = 200;
+        o.readPlatformEvents = false;
+        ASSERT_TRUE(Presentation::Start(o));
         log = std::make_shared<CaptureSink>();
         Log::AddSink(log);
         Env().RefreshTypes();
         Env().DoString("EventMsg = { EvtA = 'EvtA', EvtB = 'EvtB', EvtOnPause = 'EvtOnPause', EvtOnResume = 'EvtOnResume' }", "EventMsgDefs");
     }
     void TearDown() override {
+        Presentation::Stop();
         World::Reset();
+        Input::State().Reset();
         RunEnv::ResetForTests();
         LuaCall::ResetForTests();
         Log::RemoveSink(log);
@@ -91,6 +114,10 @@ protected:
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) World::Get().Frame();
+    }
+    // Runs frames until `seconds` of game time have passed since the world started.
+    void RunUntil(double seconds) {
+        while (Time::time() + 1e-9 < seconds) World::Get().Frame();
     }
     std::vector<std::string> Errors() const { return log->Texts(LogLevel::Error); }
     bool HasError(std::string_view part) const {
