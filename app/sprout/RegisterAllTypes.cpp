@@ -6,11 +6,11 @@
 #include "engine/assets/AssetTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/input/InputTypes.h"
 #include "engine/platform/PlatformTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "online/OnlineTypes.h"
 #include "engine/tween/TweenTypes.h"
@@ -27,12 +27,12 @@ void RegisterAllTypes() {
     engine::RegisterPhysicsTypes(r);
     engine::RegisterAudioTypes(r);
     engine::RegisterAssetTypes(r);
-    engine::RegisterAnimTypes(r);
-    engine::RegisterTweenTypes(r);
     engine::RegisterPlatformTypes(r);
     engine::RegisterInputTypes(r);
     engine::RegisterRenderTypes(r);
     engine::RegisterUiTypes(r);
+    engine::RegisterAnimTypes(r);
+    engine::RegisterTweenTypes(r);
     RegisterBootTypes(r);
     ::RegisterPlatformTypes(r);  // the shell's platform configuration
     RegisterContentTypes(r);

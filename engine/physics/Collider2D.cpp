@@ -166,6 +166,8 @@ Rect Collider2D::GetBounds() const {
     PhysicsWorld2D::Get().SyncIfAuto();
     b2Body* body = GetB2Body();
     b2AABB box;
+    box.lowerBound.SetZero();
+    box.upperBound.SetZero();
     bool first = true;
     for (b2Fixture* f : fixtures_) {
         for (int c = 0; c < f->GetShape()->GetChildCount(); ++c) {

@@ -39,7 +39,9 @@ Node* ColliderPointerRouter::HitTest(const Vector2& screen) const {
 ColliderPointerRouter::Pointer& ColliderPointerRouter::Find(int64_t id) {
     for (auto& p : pointers_)
         if (p.id == id) return p;
-    pointers_.push_back(Pointer{id});
+    Pointer p{};
+    p.id = id;
+    pointers_.push_back(p);
     return pointers_.back();
 }
 

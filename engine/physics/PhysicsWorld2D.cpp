@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/core/Node.h"
@@ -371,7 +372,11 @@ void PhysicsWorld2D::PushPlacements(float) {
         Transform* t = b->transform;
         b2Vec2 p = body->GetPosition();
         Vector3 pos{p.x, p.y, b->position.z};
-        Quaternion rot = Quaternion::Euler(b->tilt.x, b->tilt.y, body->GetAngle() * kRad2Deg);
+        float angle = body->GetAngle();
+        // A body that only turns about z (the usual case) needs one sine and cosine.
+        Quaternion rot = b->tilt.x == 0 && b->tilt.y == 0
+                             ? Quaternion{0, 0, std::sin(angle * 0.5f), std::cos(angle * 0.5f)}
+                             : Quaternion::Euler(b->tilt.x, b->tilt.y, angle * kRad2Deg);
         t->SetPosition(pos);
         t->SetRotation(rot);
         if (t->GetParent()) {
