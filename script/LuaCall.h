@@ -143,6 +143,9 @@ public:
     static bool IsPublishMode() { return true; }
     static bool IsEditorMode() { return false; }
     static void ActiveDebugPanel(bool enable);
+    // Only web and mail addresses are handed to the system (the platform refuses others).
+    static void OpenUrl(const std::string& url);
+    static void CopyToClipboard(const std::string& content);
 
     // Registers the global `LuaCall` for scripts.
     static void Register(engine::TypeRegistry& registry);

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/lua/LuaEnv.h"
 #include "engine/net/Md5.h"
+#include "engine/platform/Platform.h"
 #include "script/LuaCall.h"
 
 std::string LuaCall::GetUpdateUrl() { return RunEnv::UpdateUrl(); }
@@ -41,3 +42,7 @@ std::string LuaCall::md5file(const std::string& file) {
     if (hex.empty()) throw std::runtime_error("md5file() fail,error:" + error);
     return hex;
 }
+
+void LuaCall::OpenUrl(const std::string& url) { engine::Platform::Get().OpenUrl(url); }
+
+void LuaCall::CopyToClipboard(const std::string& content) { engine::Platform::Get().SetClipboard(content); }

@@ -173,7 +173,9 @@ void RegisterContent(engine::TypeBuilder<engine::Object>& t) {
                       engine::Optional{1})
         .StaticMethod("IsPublishMode", [] { return LuaCall::IsPublishMode(); })
         .StaticMethod("IsEditorMode", [] { return LuaCall::IsEditorMode(); })
-        .StaticMethod("ActiveDebugPanel", [](bool enable) { LuaCall::ActiveDebugPanel(enable); });
+        .StaticMethod("ActiveDebugPanel", [](bool enable) { LuaCall::ActiveDebugPanel(enable); })
+        .StaticMethod("OpenUrl", [](std::string url) { LuaCall::OpenUrl(url); })
+        .StaticMethod("CopyToClipboard", [](std::string content) { LuaCall::CopyToClipboard(content); });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "LuaCallWorld.h"
 
 #include "boot/Logger.h"
+#include "engine/platform/Platform.h"
 #include "services/EventMgr.h"
 #include "services/ObjectPoolManager.h"
 #include "services/Timer.h"
@@ -119,6 +120,10 @@ TEST_F(LuaCallEventsTest, ContentHelpers) {
     ASSERT_EQ(log->Texts(LogLevel::Warning).size(), 1u);
     EXPECT_EQ(log->Texts(LogLevel::Warning)[0], "【QYX】【LuaLog】 【DebugForLua】 careful");
     EXPECT_TRUE(Run("return LuaCall.IsPublishMode() and not LuaCall.IsEditorMode()").AsBool());
+
+    Run("LuaCall.CopyToClipboard('拼音'); LuaCall.OpenUrl('https://example.org/help')");
+    EXPECT_EQ(Platform::Get().GetClipboard(), "拼音");
+    EXPECT_EQ(Platform::Get().LastOpenedUrl(), "https://example.org/help");
 }
 
 // The debug console node is shown and hidden only once it is set.
