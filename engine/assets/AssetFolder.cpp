@@ -3,8 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/assets/TemplateAsset.h"
-#include "engine/assets/TextAsset.h"
+#include "engine/assets/AssetFactory.h"
 #include "engine/core/Log.h"
 #include "engine/core/PathRules.h"
 
@@ -14,14 +13,7 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
-std::string AssetNameOf(std::string_view path) {
-    auto slash = path.find_last_of('/');
-    std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    for (std::string_view ext : {".prefab.json", ".scene.json"})
-        if (EndsWith(file, ext)) return std::string(file.substr(0, file.size() - ext.size()));
-    auto dot = file.find_last_of('.');
-    return std::string(dot == std::string_view::npos || dot == 0 ? file : file.substr(0, dot));
-}
+std::string AssetNameOf(std::string_view path) { return AssetFactory::NameOf(path); }
 
 AssetFolder::AssetFolder(std::string root) : root_(std::move(root)) {}
 
@@ -43,27 +35,20 @@ std::optional<std::string> AssetFolder::ReadFile(std::string_view path, std::str
     return ss.str();
 }
 
-Object* AssetFolder::LoadInternal(const std::string& clean, std::string& error) {
+Object* AssetFolder::LoadInternal(const std::string& key, std::string& error) {
+    std::string clean = key;
+    const bool texture = AssetFactory::IsTexturePart(key, clean);
     auto it = cache_.find(clean);
-    if (it != cache_.end()) return it->second.get();
-    auto text = ReadFile(clean, &error);
-    if (!text) return nullptr;
-    std::unique_ptr<Object> asset;
-    if (EndsWith(clean, ".prefab.json")) {
-        SceneLoader loader(this);
-        auto root = loader.LoadTemplate(*text, clean);
-        if (!root) {
-            error = "template '" + clean + "' did not load";
-            return nullptr;
-        }
-        asset = std::make_unique<TemplateAsset>(std::move(root));
-    } else {
-        asset = std::make_unique<TextAsset>(AssetNameOf(clean), std::move(*text));
+    if (it == cache_.end()) {
+        auto text = ReadFile(clean, &error);
+        if (!text) return nullptr;
+        FinishedAsset asset = AssetFactory::Create(clean, std::move(*text), this, error);
+        if (!asset) return nullptr;
+        it = cache_.emplace(clean, std::move(asset)).first;
     }
-    asset->SetName(AssetNameOf(clean));
-    Object* raw = asset.get();
-    cache_[clean] = std::move(asset);
-    return raw;
+    if (!texture) return it->second.asset.get();
+    if (!it->second.part) error = "'" + clean + "' is not a picture";
+    return it->second.part.get();
 }
 
 Object* AssetFolder::Load(std::string_view path) {

@@ -1,12 +1,13 @@
 #pragma once
 // Assets read from a folder (the packaged assets folder of a desktop build, or a content
 // source folder). Paths are relative to the folder and checked: nothing outside it is read.
-// Kinds by extension: .lua .txt .json text; .prefab.json templates; .scene.json scene text.
+// Kinds by extension as in AssetFactory.h.
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/assets/AssetFactory.h"
 #include "engine/core/Object.h"
 #include "engine/reflect/SceneLoader.h"
 
@@ -18,7 +19,8 @@ public:
     ~AssetFolder() override;
     const std::string& Root() const { return root_; }
 
-    // Loads (once) and returns the asset at `path`, or nullptr with an error line.
+    // Loads (once) and returns the asset at `path` ("art/logo.png#texture": a picture's
+    // texture), or nullptr with an error line.
     Object* Load(std::string_view path);
     template <class T>
     T* Load(std::string_view path) {
@@ -33,7 +35,7 @@ public:
 private:
     Object* LoadInternal(const std::string& cleanPath, std::string& error);
     std::string root_;
-    std::map<std::string, std::unique_ptr<Object>> cache_;
+    std::map<std::string, FinishedAsset> cache_;
 };
 
 // Kind helpers shared by every asset source.

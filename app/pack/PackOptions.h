@@ -1,0 +1,24 @@
+#pragma once
+// Command line of `sprout-pack` (see docs/cli.md).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sprout {
+
+struct PackOptions {
+    std::string source;  // content source folder: one folder per bundle set
+    std::string output;  // where the set folders are written (a platform's "StreamingAssets")
+    int32_t version = 1;
+    int32_t codeVersion = 1;
+    std::vector<std::string> sets;  // only these sets (all when empty)
+    bool quiet = false;
+    bool help = false;
+};
+
+// nullopt with `error` set on a bad command line.
+std::optional<PackOptions> ParsePackOptions(const std::vector<std::string>& args, std::string& error);
+std::string PackUsageText();
+
+}  // namespace sprout
