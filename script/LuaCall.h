@@ -29,6 +29,8 @@
 namespace engine {
 class Node;
 class Object;
+class TemplateAsset;
+class Texture;
 class Transform;
 class TypeRegistry;
 }  // namespace engine
@@ -43,6 +45,11 @@ public:
     static inline engine::Ref<engine::Transform> DebugPanel;
 
     // --- Scene nodes and hierarchy ---------------------------------------------------------
+    // A live copy of the object template `file` of bundle `pack` at the world origin, active;
+    // nullptr when the bundle has no such template.
+    static engine::Transform* CreateFromTemplate(const std::string& pack, const std::string& file);
+    // The template itself, not instantiated; nullptr when the asset is not a template.
+    static engine::TemplateAsset* GetAsset(const std::string& pack, const std::string& name);
     static engine::Transform* Clone(engine::Transform* obj, engine::Transform* parent);
     static void AddChild(engine::Transform* parentTrs, engine::Transform* childTrs, bool zeroPos);
     static void AddChildWithoutChangePos(engine::Transform* parent, engine::Transform* child);
@@ -132,6 +139,25 @@ public:
     static void ObjectPoolClearAll();
 
     // --- Content, configuration and the environment ---------------------------------------
+    static bool isBundleCached(const std::string& bundleName);
+    // Brings the bundle set up to date; then success("") or fail("").
+    static void StartUpdateBundle(const std::string& pack, ActionEx success, ActionEx fail);
+    // 0..1; also the information line "[GetBundlePackLoadProgress] <value>".
+    static float GetBundlePackLoadProgress(const std::string& pack);
+    // resp(text), or resp(nil) when the file could not be fetched.
+    static void LoadRemoteConfig(const std::string& dir, const std::string& file, ActionEx resp);
+    // resp(text) at once; nil when the name is refused or reading failed.
+    static void LoadLocalConfig(const std::string& dir, const std::string& file, ActionEx resp);
+    static void SaveLocalConfig(const std::string& dir, const std::string& file, const std::string& content);
+    // Releases the bundles marked for release, then collects the script garbage.
+    static void FreeScene();
+    // Texture `id` of the SceneResMgr on `mgr`: "SetSprFromMgr Has No SceneResMgr Component" or
+    // "SetSprFromMgr sprList out of range" and nullptr when that fails.
+    static engine::Texture* GetTex(engine::Transform* mgr, int id);
+    // Sprite `id` of the SceneResMgr on `mgr` onto `btn` (or its child at path `name`); a
+    // negative id deactivates that node. Error lines as GetTex, and "SetSprFromMgr No Find Child"
+    // + name.
+    static void SetSprite(engine::Transform* mgr, engine::Transform* btn, const std::string& name, int id);
     static std::string GetUpdateUrl();
     static void StoreSetInt(const std::string& key, int i);
     static int StoreGetInt(const std::string& key);

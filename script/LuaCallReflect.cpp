@@ -5,6 +5,8 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "script/LuaCall.h"
 #include "script/LuaCallNode.h"
+#include "engine/assets/TemplateAsset.h"
+#include "engine/render/Texture.h"
 #include "services/TimerTask.h"
 
 using engine::Transform;
@@ -16,7 +18,10 @@ namespace {
 Transform* N(const Value& v, const char* op, int arg) { return LuaCallNode::Of(v, op, arg); }
 
 void RegisterNodes(engine::TypeBuilder<engine::Object>& t) {
-    t.StaticMethod("Clone", [](Value obj, Value parent) { return LuaCall::Clone(N(obj, "Clone", 1), N(parent, "Clone", 2)); },
+    t.StaticMethod("CreateFromTemplate",
+                   [](std::string pack, std::string file) { return LuaCall::CreateFromTemplate(pack, file); })
+        .StaticMethod("GetAsset", [](std::string pack, std::string name) { return LuaCall::GetAsset(pack, name); })
+        .StaticMethod("Clone", [](Value obj, Value parent) { return LuaCall::Clone(N(obj, "Clone", 1), N(parent, "Clone", 2)); },
                    engine::Optional{1})
         .StaticMethod("AddChild",
                       [](Value p, Value c, bool zeroPos) {
@@ -163,6 +168,33 @@ void RegisterEvents(engine::TypeBuilder<engine::Object>& t) {
 }
 
 void RegisterContent(engine::TypeBuilder<engine::Object>& t) {
+    // `trans` of StartUpdateBundle is not used.
+    t.StaticMethod("isBundleCached", [](std::string name) { return LuaCall::isBundleCached(name); })
+        .StaticMethod("StartUpdateBundle",
+                      [](Value, std::string pack, ActionEx success, ActionEx fail) {
+                          LuaCall::StartUpdateBundle(pack, std::move(success), std::move(fail));
+                      },
+                      engine::Optional{2})
+        .StaticMethod("GetBundlePackLoadProgress", [](std::string pack) { return LuaCall::GetBundlePackLoadProgress(pack); })
+        .StaticMethod("LoadRemoteConfig",
+                      [](std::string dir, std::string file, ActionEx resp) {
+                          LuaCall::LoadRemoteConfig(dir, file, std::move(resp));
+                      })
+        .StaticMethod("LoadLocalConfig",
+                      [](std::string dir, std::string file, ActionEx resp) {
+                          LuaCall::LoadLocalConfig(dir, file, std::move(resp));
+                      })
+        .StaticMethod("SaveLocalConfig",
+                      [](std::string dir, std::string file, std::string content) {
+                          LuaCall::SaveLocalConfig(dir, file, content);
+                      })
+        .StaticMethod("FreeScene", [] { LuaCall::FreeScene(); })
+        .StaticMethod("GetTex", [](Value mgr, int id) { return LuaCall::GetTex(N(mgr, "GetTex", 1), id); })
+        .StaticMethod("SetSprite",
+                      [](Value mgr, Value btn, Value name, int id) {
+                          LuaCall::SetSprite(N(mgr, "SetSprite", 1), N(btn, "SetSprite", 2),
+                                             name.IsString() ? name.AsString() : std::string(), id);
+                      });
     t.StaticMethod("GetUpdateUrl", [] { return LuaCall::GetUpdateUrl(); })
         .StaticMethod("StoreSetInt", [](std::string key, int i) { LuaCall::StoreSetInt(key, i); })
         .StaticMethod("StoreGetInt", [](std::string key) { return LuaCall::StoreGetInt(key); })
