@@ -1,5 +1,7 @@
 // LuaCall: templates from bundles, bundle sets, configuration files, sprites and textures of
 // scene resource lists, and freeing a scene.
+#include <charconv>
+
 #include "boot/Logger.h"
 #include "content/AssetManager.h"
 #include "content/RemoteBundleManager.h"
@@ -67,8 +69,10 @@ void LuaCall::StartUpdateBundle(const std::string& pack, ActionEx success, Actio
 
 float LuaCall::GetBundlePackLoadProgress(const std::string& pack) {
     float p = RemoteBundleManager::Instance().GetBundleSetLoadProgress(pack);
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text, p).ptr;  // shortest form: "0", "0.5"
     Logger::Log<RemoteBundleManager>("GetBundlePackLoadProgress",
-                                     "[GetBundlePackLoadProgress] " + std::to_string(p));
+                                     "[GetBundlePackLoadProgress] " + std::string(text, end));
     return p;
 }
 

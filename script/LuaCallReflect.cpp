@@ -179,11 +179,13 @@ void RegisterContent(engine::TypeBuilder<engine::Object>& t) {
         .StaticMethod("LoadRemoteConfig",
                       [](std::string dir, std::string file, ActionEx resp) {
                           LuaCall::LoadRemoteConfig(dir, file, std::move(resp));
-                      })
+                      },
+                      engine::Optional{1})
         .StaticMethod("LoadLocalConfig",
                       [](std::string dir, std::string file, ActionEx resp) {
                           LuaCall::LoadLocalConfig(dir, file, std::move(resp));
-                      })
+                      },
+                      engine::Optional{1})
         .StaticMethod("SaveLocalConfig",
                       [](std::string dir, std::string file, std::string content) {
                           LuaCall::SaveLocalConfig(dir, file, content);
