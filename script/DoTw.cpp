@@ -314,7 +314,9 @@ void DoTw::DoFadeWithChildren(Object* trans, float start, float end, float time,
         }
     };
     below(below, n);
-    if (act) Timer::Instance()->AddTimerTask(time, std::move(act), std::move(target), 1);
+    // A time from a script that is no number (or below 0) calls back at the next timer tick.
+    float delay = std::isfinite(time) && time > 0.f ? time : 0.f;
+    if (act) Timer::Instance()->AddTimerTask(delay, std::move(act), std::move(target), 1);
 }
 
 Tween DoTw::DoColor(Object* trans, const Vector3& color, float time, float alpha, ActionEx act) {
@@ -367,6 +369,12 @@ Tween DoTw::DoProressY(Object* nd, float val, float time) {
 }
 
 // --- Guides and lines ---
+
+void DoTw::DoNewFinger(Object* finger, Object* startp, Object* endp, Object* cam, const Vector3& off, bool isPaint,
+                       const std::string& drawColor, Value scale) {
+    float circle = scale.IsNumber() ? static_cast<float>(scale.AsNumber()) : 1.f;
+    FingerGuide::ShowNew(finger, startp, endp, cam, off, isPaint, drawColor, circle);
+}
 
 void DoTw::DoFinger(Object* finger, Object* startp, Object* endp, Object* cam, const Vector3& off) {
     FingerGuide::Show(finger, startp, endp, cam, off);
@@ -447,6 +455,7 @@ void DoTw::Register(TypeRegistry& r) {
         .StaticMethod("DoSliderValue", &DoTw::DoSliderValue)
         .StaticMethod("DoProressX", &DoTw::DoProressX)
         .StaticMethod("DoProressY", &DoTw::DoProressY)
+        .StaticMethod("DoNewFinger", &DoTw::DoNewFinger, Optional{6})
         .StaticMethod("DoFinger", &DoTw::DoFinger, Optional{3})
         .StaticMethod("DrawLine", &DoTw::DrawLine, Optional{1})
         .StaticMethod("WorldToUiCanvasPosition", &DoTw::WorldToUiCanvasPosition)

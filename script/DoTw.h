@@ -92,7 +92,12 @@ public:
     static engine::Tween DoProressY(engine::Object* nd, float val, float time);
 
     // --- Guides and lines ---
-    // The finger guide: a tap (without `endp`) or a drag from `startp` to `endp`.
+    // The finger guides (see FingerGuide): a tap at `startp`, a drag from `startp` to `endp`, and
+    // for the newer one drawing (isPaint with a colour text) or circling (isPaint without).
+    // `scale` sizes the circle; without one, 1.
+    static void DoNewFinger(engine::Object* finger, engine::Object* startp, engine::Object* endp, engine::Object* cam,
+                            const engine::Vector3& off, bool isPaint, const std::string& drawColor,
+                            engine::Value scale);
     static void DoFinger(engine::Object* finger, engine::Object* startp, engine::Object* endp, engine::Object* cam,
                          const engine::Vector3& off);
     static engine::Tween DrawLine(engine::Object* parent, engine::Object* line, const engine::Vector3& p1,

@@ -1,7 +1,9 @@
 #include "script/FingerGuide.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
@@ -10,58 +12,133 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "script/HtmlColor.h"
 #include "script/TweenTargets.h"
 
 using namespace engine;
 
 namespace {
 
+// What every guide starts from: the finger shown and placed at the start point.
+struct Stage {
+    Node* finger = nullptr;
+    RectTransform* rect = nullptr;
+    CanvasGroup* group = nullptr;
+    Camera* camera = nullptr;
+    RectTransform* canvasRect = nullptr;
+    Transform* end = nullptr;
+    Vector2 p0, p1;
+};
+
 // The world point of `node` as a point of the canvas rectangle (screen-space canvases).
-bool CanvasPoint(Transform* node, Camera* cam, RectTransform* canvasRect, const Vector3& off, Vector2& out) {
-    Vector3 screen = cam->WorldToScreenPoint(node->GetPosition());
-    Canvas* canvas = canvasRect->GetNode()->GetComponent<Canvas>();
+bool CanvasPoint(Transform* node, const Stage& s, const Vector3& off, Vector2& out) {
+    Vector3 screen = s.camera->WorldToScreenPoint(node->GetPosition());
+    Canvas* canvas = s.canvasRect->GetNode()->GetComponent<Canvas>();
     const Camera* canvasCam =
         canvas && canvas->renderMode != RenderMode::ScreenSpaceOverlay ? canvas->GetWorldCamera() : nullptr;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(canvasRect, {screen.x, screen.y}, canvasCam, out))
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(s.canvasRect, {screen.x, screen.y}, canvasCam, out))
         return false;
     out += Vector2(off.x, off.y);
     return true;
 }
 
+// Completes the guide still showing, shows the finger and works out both points; false when the
+// guide cannot be shown.
+bool Prepare(Object* finger, Object* startp, Object* endp, Object* cam, const Vector3& off, Stage& s) {
+    s.finger = TweenTargets::NodeOf(finger);
+    Transform* start = TweenTargets::TransformOf(startp);
+    if (!s.finger || !start) return false;
+    s.camera = TweenTargets::CameraOf(cam);
+    s.canvasRect = TweenTargets::RootUiRect(s.finger);
+    s.rect = dynamic_cast<RectTransform*>(s.finger->GetTransform());
+    s.group = s.finger->GetComponent<CanvasGroup>();
+    Tweens::KillNode(s.finger, true);
+    s.finger->SetActive(true);
+    if (!s.camera || !s.canvasRect || !s.rect || !CanvasPoint(start, s, off, s.p0)) return false;
+    s.end = TweenTargets::TransformOf(endp);
+    if (s.end && !CanvasPoint(s.end, s, off, s.p1)) return false;
+    s.rect->SetAnchoredPosition(s.p0);
+    return true;
+}
+
+// Fade in, glide to p1 in 1 s, fade out, wait 0.5 s; then `hide`.
+Sequence Drag(const Stage& s) {
+    Sequence seq = Tweens::NewSequence();
+    if (s.group) seq.Append(UiTweens::FadeTo(s.group, 1.f, 0.1f));
+    seq.Append(UiTweens::AnchorMove(s.rect, s.p1, 1.f));
+    if (s.group) seq.Append(UiTweens::FadeTo(s.group, 0.f, 0.1f));
+    seq.AppendInterval(0.5f);
+    seq.SetTarget(s.rect);
+    return seq;
+}
+
+void PlayClip(Node* node, const char* clip) {
+    if (!node) return;
+    if (auto* animation = node->GetComponent<Animation>()) animation->Play(clip);
+}
+
+Node* ChildNamed(Node* node, const char* name) {
+    return node ? node->Find(name) : nullptr;
+}
+
 }  // namespace
 
 void FingerGuide::Show(Object* finger, Object* startp, Object* endp, Object* cam, const Vector3& off) {
-    Node* node = TweenTargets::NodeOf(finger);
-    Transform* start = TweenTargets::TransformOf(startp);
-    if (!node || !start) return;
-    Camera* camera = TweenTargets::CameraOf(cam);
-    RectTransform* canvasRect = TweenTargets::RootUiRect(node);
-    auto* rect = dynamic_cast<RectTransform*>(node->GetTransform());
-    CanvasGroup* group = node->GetComponent<CanvasGroup>();
-    Tweens::KillNode(node, true);
-    node->SetActive(true);
-    Vector2 p0;
-    if (!camera || !canvasRect || !rect || !CanvasPoint(start, camera, canvasRect, off, p0)) return;
-
-    Transform* end = TweenTargets::TransformOf(endp);
-    Vector2 p1;
-    if (end && !CanvasPoint(end, camera, canvasRect, off, p1)) return;
-    rect->SetAnchoredPosition(p0);
-    Sequence s = Tweens::NewSequence();
-    if (!end) {
-        if (group) s.Append(UiTweens::FadeTo(group, 1.f, 0.3f));
-        s.Append(TransformTweens::Scale(rect, Vector3::One() * 1.1f, 0.3f))
-            .Append(TransformTweens::Scale(rect, Vector3::One() * 0.9f, 0.5f))
-            .Append(TransformTweens::Scale(rect, Vector3::One(), 0.2f))
-            .AppendInterval(0.1f);
+    Stage s;
+    if (!Prepare(finger, startp, endp, cam, off, s)) return;
+    Sequence seq;
+    if (s.end) {
+        seq = Drag(s);
     } else {
-        if (group) s.Append(UiTweens::FadeTo(group, 1.f, 0.1f));
-        s.Append(UiTweens::AnchorMove(rect, p1, 1.f));
-        if (group) s.Append(UiTweens::FadeTo(group, 0.f, 0.1f));
-        s.AppendInterval(0.5f);
+        seq = Tweens::NewSequence();
+        if (s.group) seq.Append(UiTweens::FadeTo(s.group, 1.f, 0.3f));
+        seq.Append(TransformTweens::Scale(s.rect, Vector3::One() * 1.1f, 0.3f))
+            .Append(TransformTweens::Scale(s.rect, Vector3::One() * 0.9f, 0.5f))
+            .Append(TransformTweens::Scale(s.rect, Vector3::One(), 0.2f))
+            .AppendInterval(0.1f);
+        seq.SetTarget(s.rect);
     }
-    s.AppendCallback([hide = Ref<Node>(node)] {
+    seq.AppendCallback([hide = Ref<Node>(s.finger)] {
         if (hide) hide->SetActive(false);
     });
-    s.SetTarget(rect);
+}
+
+void FingerGuide::ShowNew(Object* finger, Object* startp, Object* endp, Object* cam, const Vector3& off, bool isPaint,
+                          const std::string& drawColor, float scale) {
+    Stage s;
+    if (!Prepare(finger, startp, endp, cam, off, s)) return;
+    Node* tapHand = s.finger->GetChild(0);
+    Node* drawHand = s.finger->GetChild(1);
+    bool tap = !s.end && !isPaint;
+    if (Node* shown = tap ? tapHand : drawHand) shown->SetActive(true);
+    if (Node* other = tap ? drawHand : tapHand) other->SetActive(false);
+
+    if (isPaint && drawColor.empty()) {  // circling
+        if (Node* circle = ChildNamed(s.finger, "DoCirclePoint")) {
+            circle->SetActive(true);
+            Node* spot = circle->GetChild(0);
+            if (spot) spot->SetActive(true);
+            circle->GetTransform()->SetLocalScale({scale, scale, 1});
+            PlayClip(spot, "FingerDoCircle");
+        }
+    } else if (isPaint) {  // drawing
+        if (Node* trial = ChildNamed(drawHand, "trial")) {
+            trial->SetActive(true);
+            if (auto* trail = trial->GetComponent<TrailRenderer>()) {
+                trail->startWidth = 70;
+                Color c;
+                if (HtmlColor::TryParse(drawColor, c)) trail->startColor = trail->endColor = c;
+            }
+        }
+        PlayClip(drawHand, "GuideDraw");
+    } else if (s.end) {  // dragging
+        Node* effect = ChildNamed(drawHand, "effect");
+        if (effect) effect->SetActive(true);
+        Sequence seq = Drag(s);
+        seq.AppendCallback([hide = Ref<Node>(s.finger), fx = Ref<Node>(effect)] {
+            if (fx) fx->SetActive(false);
+            if (hide) hide->SetActive(false);
+        });
+    }
+    // A tap shows the tap hand at the start point and stays until the next guide.
 }

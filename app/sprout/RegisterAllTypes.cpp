@@ -1,6 +1,7 @@
 #include "app/sprout/App.h"
 #include "boot/PlatformTypes.h"
 #include "boot/RunEnv.h"
+#include "boot/start/StartTypes.h"
 #include "content/ContentTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetTypes.h"
@@ -12,8 +13,8 @@
 #include "engine/ui/UiTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "online/OnlineTypes.h"
 #include "engine/tween/TweenTypes.h"
+#include "online/OnlineTypes.h"
 #include "script/DoTw.h"
 #include "script/ScriptTypes.h"
 #include "services/ServiceTypes.h"
@@ -38,8 +39,9 @@ void RegisterAllTypes() {
     RegisterContentTypes(r);
     RegisterServiceTypes(r);
     RegisterScriptTypes(r);
-    RegisterOnlineTypes(r);
     DoTw::Register(r);
+    RegisterOnlineTypes(r);
+    RegisterStartTypes(r);
 }
 
 }  // namespace sprout

@@ -29,8 +29,8 @@ Vector3 TweenPath::OnSegment(int segment, float s) const {
     if (type_ == PathType::Linear) return Vector3::LerpUnclamped(p1, p2, s);
     Vector3 p0 = Control(segment - 1), p3 = Control(segment + 2);
     float s2 = s * s, s3 = s2 * s;
-    return (p1 * 2.f + (p2 - p0) * s + (p0 * 2.f - p1 * 5.f + p2 * 4.f - p3) * s2 + (p1 * 3.f - p0 - p2 * 3.f + p3) * s3) *
-           0.5f;
+    Vector3 a = p1 * 2.f, b = p2 - p0, c = p0 * 2.f - p1 * 5.f + p2 * 4.f - p3, d = p1 * 3.f - p0 - p2 * 3.f + p3;
+    return (a + b * s + c * s2 + d * s3) * 0.5f;
 }
 
 void TweenPath::Build() {
