@@ -95,7 +95,7 @@ void LuaCall::SaveLocalConfig(const std::string& dir, const std::string& file, c
 
 void LuaCall::FreeScene() {
     AssetManager::Instance()->UnloadAllBundle(true);
-    if (engine::LuaEnv* env = RunEnv::ScriptEnv()) env->DoString("collectgarbage('collect')", "FreeScene");
+    if (RunEnv::HasLuaEnv()) RunEnv::GetLuaEnv().DoString("collectgarbage('collect')", "FreeScene");
 }
 
 engine::Texture* LuaCall::GetTex(Transform* mgr, int id) {
