@@ -14,7 +14,6 @@
 #include "engine/core/Node.h"
 #include "engine/core/Transform.h"
 #include "engine/lua/LuaEnv.h"
-#include "engine/reflect/TypeBuilder.h"  // UiEvent.h uses it without including it
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "boot/RunEnv.h"

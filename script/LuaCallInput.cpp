@@ -6,7 +6,6 @@
 #include "engine/physics/collision3d/BoxCollider.h"
 #include "engine/physics/collision3d/Collider.h"
 #include "engine/tween/TransformTweens.h"
-#include "engine/reflect/TypeBuilder.h"  // UiEvent.h uses it without including it
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "script/DoTw.h"

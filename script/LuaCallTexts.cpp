@@ -1,7 +1,6 @@
 // LuaCall: texts of labels and input fields.
 #include "engine/core/Node.h"
 #include "engine/core/Transform.h"
-#include "engine/reflect/TypeBuilder.h"  // UiEvent.h uses it without including it
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "script/LuaCall.h"
