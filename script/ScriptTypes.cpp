@@ -5,6 +5,7 @@
 #include "script/FwLuaRunMgr.h"
 #include "script/FwTask.h"
 #include "script/Injection.h"
+#include "script/LuaCall.h"
 #include "script/LuaGlobal.h"
 #include "script/LuaMessenger.h"
 #include "script/LuaScript.h"
@@ -21,4 +22,5 @@ void RegisterScriptTypes(engine::TypeRegistry& registry) {
     registry.Register<Velodar::LuaBehaviour>("Velodar.LuaBehaviour");
     registry.Register<LuaGlobal>("LuaGlobal");
     LuaMessenger::Register(registry);
+    LuaCall::Register(registry);
 }

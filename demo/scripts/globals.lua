@@ -1,8 +1,9 @@
 -- Global script: runs in the global table when its LuaGlobal first runs.
-Demo = { title = "Sprout demo" }
+Demo = { title = "Sprout demo", set = "demo" }
 
-function Demo.Describe(t)
-    return t.name .. " at " .. tostring(t.localPosition)
-end
+EventMsg = EventMsg or {}
+EventMsg.EvtOnPause = "EvtOnPause"
+EventMsg.EvtOnResume = "EvtOnResume"
+EventMsg.EvtLevelDone = "EvtLevelDone"
 
 print("globals: loaded " .. Demo.title)

@@ -1,21 +1,58 @@
--- Script of the boot scene's FwLuaRun. Logo_FGO and StartButton_FGO are bound as Logo and
--- StartButton; globals (Demo, print) are read through the script table's metatable.
-local updates = 0
+-- The boot scene: brings the demo bundle set up to date with a progress bar, then opens the
+-- hall. The hall and the level are object templates with scripts from that set; Demo.OpenHall,
+-- Demo.OpenLevel and Demo.BackToHall move between them.
+local updating = true
+local hall, level
 
-function awake()
-    print("main: awake, bound " .. Logo.name .. " and " .. StartButton.name)
+local function SetProgress(p)
+    Fill.gameObject:GetComponent("Image").fillAmount = p
+end
+
+local function OpenHall()
+    hall = LuaCall.CreateFromTemplate("demo/hall", "Hall")
+    print("main: hall " .. (hall and "opened" or "missing"))
+end
+
+local function OpenLevel()
+    LuaCall.DestroyNode(hall)
+    hall = nil
+    level = LuaCall.CreateFromTemplate("demo/level1", "Level1")
+    print("main: level 1 " .. (level and "opened" or "missing"))
+end
+
+local function BackToHall()
+    LuaCall.DestroyNode(level)
+    level = nil
+    ResMgr.UnloadBundle("demo/level1")
+    LuaCall.FreeScene()
+    print("main: level 1 freed")
+    OpenHall()
+end
+
+local function OnUpdated()
+    updating = false
+    SetProgress(1)
+    print("main: bundle set " .. Demo.set .. " is up to date")
+    LuaCall.DelayCall(0.2, function()
+        LuaCall.SetActive(Loading, false)
+        OpenHall()
+    end)
+end
+
+local function OnFailed()
+    updating = false
+    LuaCall.SetText(Label, "", "Update failed")
+    print("main: bundle set " .. Demo.set .. " could not be updated")
 end
 
 function start()
-    print("main: start, " .. Demo.Describe(Logo))
-    self:DelayCall(1.0, function() print("main: one second passed") end)
+    -- The global scripts have run by now (their component starts first).
+    Demo.OpenHall, Demo.OpenLevel, Demo.BackToHall = OpenHall, OpenLevel, BackToHall
+    LuaCall.SetText(Label, "", "Loading…")
+    SetProgress(0)
+    LuaCall.StartUpdateBundle(transform, Demo.set, OnUpdated, OnFailed)
 end
 
 function update()
-    updates = updates + 1
-    print(string.format("main: update %d at %.1f s", updates, Time.time))
-end
-
-function ondestroy()
-    print("main: ondestroy after " .. updates .. " updates")
+    if updating then SetProgress(LuaCall.GetBundlePackLoadProgress(Demo.set)) end
 end

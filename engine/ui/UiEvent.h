@@ -8,11 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/reflect/Delegate.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace engine {
-
-template <class T>
-class TypeBuilder;
 
 template <class... A>
 class UiEventBase : public Object {

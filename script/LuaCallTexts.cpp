@@ -1,0 +1,56 @@
+// LuaCall: texts of labels and input fields.
+#include "engine/core/Node.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "script/LuaCall.h"
+
+using engine::InputField;
+using engine::Node;
+using engine::Text;
+using engine::Transform;
+
+namespace {
+
+// The node the text operations work on: `trans` itself, or the node at path `child` below it.
+Node* TextNode(Transform* trans, const std::string& child) {
+    if (!trans) return nullptr;
+    if (child.empty()) return trans->GetNode();
+    Transform* t = trans->Find(child);
+    return t ? t->GetNode() : nullptr;
+}
+
+}  // namespace
+
+void LuaCall::SetText(Transform* trans, const std::string& child, const std::string& txt) {
+    Node* n = TextNode(trans, child);
+    if (!n) return;
+    // Every text holder of the node; the engine has no 3D text, so labels and input fields.
+    if (auto* label = n->GetComponent<Text>()) label->SetText(txt);
+    if (auto* input = n->GetComponent<InputField>()) input->SetTextWithoutNotify(txt);
+}
+
+std::string LuaCall::GetText(Transform* trans, const std::string& child) {
+    Node* n = TextNode(trans, child);
+    if (!n) return "";
+    if (auto* label = n->GetComponent<Text>()) return label->GetText();
+    if (auto* input = n->GetComponent<InputField>()) return input->GetText();
+    return "";
+}
+
+void LuaCall::SetBtnText(Transform* btn, const std::string& str) {
+    if (!btn) return;
+    Transform* font = btn->Find("Font");
+    if (!font) return;
+    if (auto* label = font->GetNode()->GetComponent<Text>()) label->SetText(str);
+}
+
+void LuaCall::SetMeshText(Transform*, const std::string&) {
+    // Rich mesh text has no component in this engine yet: no node has one, so there is nothing
+    // to set (the rule for a missing component).
+}
+
+void LuaCall::SetInputText(Transform* trans, const std::string& str) {
+    if (!trans) return;
+    if (auto* input = trans->GetNode()->GetComponent<InputField>()) input->SetText(str);
+}
