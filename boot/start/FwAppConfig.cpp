@@ -2,6 +2,7 @@
 
 #include "boot/RunEnv.h"
 #include "boot/start/DebugConsole.h"
+#include "script/LuaCall.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
 
@@ -11,7 +12,7 @@ void FwAppConfig::OnStart() {
     RunEnv::SetNeedUpdate(NeedUpdate);
     engine::Log::Info(std::string("RUN>>> ResSourceType: ") + ResSourceTypeName(RunEnv::AssetSource()));
     engine::Log::Info("RUN>>> ResSourceType: " + RunEnv::UpdateUrl());
-    if (engine::Transform* console = DebugConsole::FindIn(GetNode())) DebugConsole::SetPanel(console);
+    if (engine::Transform* console = DebugConsole::FindIn(GetNode())) LuaCall::DebugPanel = console;
 }
 
 void FwAppConfig::Reflect(engine::TypeBuilder<FwAppConfig>& t) {

@@ -9,6 +9,7 @@
 #include "boot/AttributionSdk.h"
 #include "boot/attribution/AttributionSettings.h"
 #include "boot/start/DebugConsole.h"
+#include "script/LuaCall.h"
 #include "boot/start/FirebaseProxy.h"
 #include "content/ApiServer.h"
 #include "content/AssetManager.h"
@@ -124,7 +125,7 @@ engine::Task<bool> StartGame::LoadGameAsync() {
     engine::Log::Info(std::string("RUN>>> ResSourceType: ") + ResSourceTypeName(RunEnv::AssetSource()));
     engine::Log::Info("RUN>>> ResSourceType: " + RunEnv::UpdateUrl());
     // 5-7
-    if (engine::Transform* console = DebugConsole::FindIn(GetNode())) DebugConsole::SetPanel(console);
+    if (engine::Transform* console = DebugConsole::FindIn(GetNode())) LuaCall::DebugPanel = console;
     PluginManager::Instance().LoadPlugin();
     AssetManager::Instance()->Load();
     co_return true;

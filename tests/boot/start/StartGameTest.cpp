@@ -12,6 +12,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "script/LuaCall.h"
 #include "tests/content/ContentFixture.h"
 
 namespace {
@@ -102,6 +103,7 @@ TEST_F(StartGameTest, AttributionStartsWithSettingsAndNeverLogsThem) {
 TEST_F(StartGameTest, LoadGameRecordsTheResourceVersionOnceAndReportsTrue) {
     WriteService();
     StartGame* boot = Boot();
+    engine::Node* console = engine::Node::Create("DebugConsole", boot->GetTransform());
     cn.Serve("/remoteconfigs/configs/pc_1.0.json", R"({"other":"x"})");  // no ResourceVersion: "1.0.0"
     std::vector<engine::Value> results;
     boot->LoadGame(ActionEx([&](engine::Value v) { results.push_back(v); }));
@@ -114,6 +116,8 @@ TEST_F(StartGameTest, LoadGameRecordsTheResourceVersionOnceAndReportsTrue) {
     EXPECT_EQ(RunEnv::UpdateUrl(), cn.Root() + "/1.0.0");
     EXPECT_EQ(boot->UpdateUrl, cn.Root() + "/1.0.0");
     EXPECT_TRUE(log->Contains("RUN>>> ResSourceType: " + cn.Root() + "/1.0.0"));
+    EXPECT_EQ(LuaCall::DebugPanel.Get(), console->GetTransform());  // the boot's debug console reaches the facade
+    LuaCall::DebugPanel.Reset();
 }
 
 TEST_F(StartGameTest, LoadGameWithoutAnyConfigurationReportsFalseAndChangesNothing) {
