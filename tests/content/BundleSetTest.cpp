@@ -28,8 +28,12 @@ TEST_F(BundleTest, AFreshInstallDownloadsTheSetAndStoresTheRemoteVersionFile) {
 
     // Bundle URLs carry the MD5 and no time; the version file carries the time.
     for (auto& r : cdn.Requests()) {
-        if (r.path == RemotePath("hall/se")) EXPECT_EQ(r.query, "md5=" + v.FileInfoDict["hall/se"].MD5);
-        if (r.path == RemotePath("hall/Version.txt")) EXPECT_EQ(r.query.rfind("time=", 0), 0u);
+        if (r.path == RemotePath("hall/se")) {
+            EXPECT_EQ(r.query, "md5=" + v.FileInfoDict["hall/se"].MD5);
+        }
+        if (r.path == RemotePath("hall/Version.txt")) {
+            EXPECT_EQ(r.query.rfind("time=", 0), 0u);
+        }
     }
     EXPECT_TRUE(log->Contains("【RemoteBundleManager】 【LoadBundleSet】 hall remote = True, local = False"));
     EXPECT_TRUE(log->Contains("【RemoteBundleManager】 【LoadBundleSet】 hall list = 3"));
