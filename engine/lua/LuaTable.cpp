@@ -65,31 +65,19 @@ std::string NumberText(lua_State* L, int idx) {
 
 }  // namespace
 
-std::shared_ptr<LuaTable> LuaTable::FromStack(lua_State* L, int idx) {
-    LuaRuntime& runtime = LuaRuntime::From(L);
-    const void* identity = lua_topointer(L, idx);
-    lua_pushvalue(L, idx);
-    int ref = luaL_ref(L, LUA_REGISTRYINDEX);
-    try {
-        return std::make_shared<LuaTable>(runtime.shared_from_this(), ref, identity);
-    } catch (...) {
-        luaL_unref(L, LUA_REGISTRYINDEX, ref);
-        throw;
-    }
-}
+std::shared_ptr<LuaTable> LuaTable::FromStack(lua_State* L, int idx) { return std::make_shared<LuaTable>(L, idx); }
 
-LuaTable::LuaTable(std::shared_ptr<LuaRuntime> runtime, int ref, const void* identity)
-    : runtime_(std::move(runtime)), ref_(ref), identity_(identity) {}
+LuaTable::LuaTable(lua_State* L, int idx) : ref_(L, idx) {}
 
-LuaTable::~LuaTable() { runtime_->DeferUnref(ref_); }
+LuaTable::~LuaTable() = default;
 
-bool LuaTable::IsAlive() const { return runtime_->IsOpen(); }
+bool LuaTable::IsAlive() const { return ref_.IsAlive(); }
 
-void LuaTable::Push(lua_State* L) const { lua_rawgeti(L, LUA_REGISTRYINDEX, ref_); }
+void LuaTable::Push(lua_State* L) const { ref_.Push(L); }
 
 Value LuaTable::Get(std::string_view key) const {
     if (!IsAlive()) return {};
-    lua_State* L = runtime_->State();
+    lua_State* L = ref_.State();
     LuaStackGuard guard(L);
     Reserve(L);
     int top = lua_gettop(L);
@@ -110,7 +98,7 @@ Value LuaTable::Get(std::string_view key) const {
 
 void LuaTable::Set(std::string_view key, const Value& value) {
     if (!IsAlive()) return;
-    lua_State* L = runtime_->State();
+    lua_State* L = ref_.State();
     LuaStackGuard guard(L);
     Reserve(L);
     int top = lua_gettop(L);
@@ -141,7 +129,7 @@ void LuaTable::Set(std::string_view key, const Value& value) {
 
 Value LuaTable::RawGet(std::string_view key) const {
     if (!IsAlive()) return {};
-    lua_State* L = runtime_->State();
+    lua_State* L = ref_.State();
     LuaStackGuard guard(L);
     Reserve(L);
     int top = lua_gettop(L);
@@ -153,7 +141,7 @@ Value LuaTable::RawGet(std::string_view key) const {
 
 void LuaTable::RawSet(std::string_view key, const Value& value) {
     if (!IsAlive()) return;
-    lua_State* L = runtime_->State();
+    lua_State* L = ref_.State();
     LuaStackGuard guard(L);
     Reserve(L);
     int top = lua_gettop(L);
@@ -171,7 +159,7 @@ void LuaTable::RawSet(std::string_view key, const Value& value) {
 
 Value LuaTable::GetIndex(int64_t index) const {
     if (!IsAlive()) return {};
-    lua_State* L = runtime_->State();
+    lua_State* L = ref_.State();
     LuaStackGuard guard(L);
     Reserve(L);
     int top = lua_gettop(L);
@@ -191,7 +179,7 @@ Value LuaTable::GetIndex(int64_t index) const {
 
 int64_t LuaTable::Length() const {
     if (!IsAlive()) return 0;
-    lua_State* L = runtime_->State();
+    lua_State* L = ref_.State();
     LuaStackGuard guard(L);
     Reserve(L);
     int top = lua_gettop(L);
@@ -215,7 +203,7 @@ int64_t LuaTable::Length() const {
 std::map<std::string, std::string> LuaTable::ToStringMap() const {
     std::map<std::string, std::string> out;
     if (!IsAlive()) return out;
-    lua_State* L = runtime_->State();
+    lua_State* L = ref_.State();
     LuaStackGuard guard(L);
     Reserve(L);
     int top = lua_gettop(L);
