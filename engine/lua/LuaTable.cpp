@@ -41,6 +41,15 @@ bool HasMetatable(lua_State* L, int idx) {
     return true;
 }
 
+// Pushes, for a protected call of op on the table, the message handler, op and the table;
+// returns the handler's index.
+int PushOp(lua_State* L, lua_CFunction op, const LuaTable& table) {
+    int handler = LuaProtected::PushHandler(L);
+    lua_pushcfunction(L, op);
+    table.Push(L);
+    return handler;
+}
+
 // Converts the value at the top and cuts the stack back to `top`, also when converting throws.
 Value TakeTop(lua_State* L, int top) {
     try {
@@ -88,9 +97,7 @@ Value LuaTable::Get(std::string_view key) const {
         return TakeTop(L, top);
     }
     lua_settop(L, top);
-    int handler = LuaProtected::PushHandler(L);
-    lua_pushcfunction(L, GetOp);
-    Push(L);
+    int handler = PushOp(L, GetOp, *this);
     lua_pushlstring(L, key.data(), key.size());
     LuaProtected::Call(L, 2, 1, handler, "");
     return TakeTop(L, top);
@@ -102,21 +109,12 @@ void LuaTable::Set(std::string_view key, const Value& value) {
     LuaStackGuard guard(L);
     Reserve(L);
     int top = lua_gettop(L);
+    Push(L);
+    bool meta = HasMetatable(L, -1);
+    lua_pop(L, 1);
+    if (!meta) return RawSet(key, value);
     try {
-        Push(L);
-        bool meta = HasMetatable(L, -1);
-        lua_pop(L, 1);
-        if (!meta) {
-            Push(L);
-            lua_pushlstring(L, key.data(), key.size());
-            LuaStack::Push(L, value);
-            lua_rawset(L, -3);
-            lua_settop(L, top);
-            return;
-        }
-        int handler = LuaProtected::PushHandler(L);
-        lua_pushcfunction(L, SetOp);
-        Push(L);
+        int handler = PushOp(L, SetOp, *this);
         lua_pushlstring(L, key.data(), key.size());
         LuaStack::Push(L, value);
         LuaProtected::Call(L, 3, 0, handler, "");
@@ -169,9 +167,7 @@ Value LuaTable::GetIndex(int64_t index) const {
         return TakeTop(L, top);
     }
     lua_settop(L, top);
-    int handler = LuaProtected::PushHandler(L);
-    lua_pushcfunction(L, GetIndexOp);
-    Push(L);
+    int handler = PushOp(L, GetIndexOp, *this);
     lua_pushinteger(L, index);
     LuaProtected::Call(L, 2, 1, handler, "");
     return TakeTop(L, top);
@@ -190,9 +186,7 @@ int64_t LuaTable::Length() const {
         return n;
     }
     lua_settop(L, top);
-    int handler = LuaProtected::PushHandler(L);
-    lua_pushcfunction(L, LengthOp);
-    Push(L);
+    int handler = PushOp(L, LengthOp, *this);
     LuaProtected::Call(L, 1, 1, handler, "");
     int ok = 0;
     lua_Integer n = lua_tointegerx(L, -1, &ok);
