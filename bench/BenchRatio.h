@@ -19,19 +19,41 @@ struct RatioPair {
 
 class TimeCapture : public benchmark::ConsoleReporter {
 public:
+    enum class Clock { Cpu, Wall };
+    explicit TimeCapture(Clock clock = Clock::Cpu) : clock_(clock) {}
+
     // Keeps the best time of each benchmark over its repetitions: other load on the machine
     // only ever makes a run slower.
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-            double t = r.GetAdjustedCPUTime();
+            double t = clock_ == Clock::Wall ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime();
             auto [it, added] = times.emplace(r.run_name.function_name, t);
             if (!added && t < it->second) it->second = t;
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+
+private:
+    Clock clock_;
 };
+
+// Runs the benchmarks named on the command line (all by default) and prints the ratio lines.
+inline int RunAndPrintRatios(int* argc, char** argv, TimeCapture::Clock clock, const std::vector<RatioPair>& pairs) {
+    benchmark::Initialize(argc, argv);
+    TimeCapture capture(clock);
+    benchmark::RunSpecifiedBenchmarks(&capture);
+    for (const RatioPair& p : pairs) {
+        auto s = capture.times.find(p.subject);
+        auto b = capture.times.find(p.baseline);
+        if (s == capture.times.end() || b == capture.times.end() || b->second <= 0) continue;
+        double ratio = s->second / b->second;
+        std::printf("%s ratio: %.2f (target <= %.1f)%s\n", p.label, ratio, p.target, ratio <= p.target ? "" : "  OVER");
+    }
+    benchmark::Shutdown();
+    return 0;
+}
 
 // Unless told otherwise on the command line, each benchmark runs 7 times, interleaved with the
 // others, so a subject and its baseline see the same machine.
@@ -46,18 +68,7 @@ inline int RunAndReport(int argc, char** argv, const std::vector<RatioPair>& pai
         args.insert(args.begin() + 2, interleave);
     }
     int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    TimeCapture capture;
-    benchmark::RunSpecifiedBenchmarks(&capture);
-    for (const RatioPair& p : pairs) {
-        auto s = capture.times.find(p.subject);
-        auto b = capture.times.find(p.baseline);
-        if (s == capture.times.end() || b == capture.times.end() || b->second <= 0) continue;
-        double ratio = s->second / b->second;
-        std::printf("%s ratio: %.2f (target <= %.1f)%s\n", p.label, ratio, p.target, ratio <= p.target ? "" : "  OVER");
-    }
-    benchmark::Shutdown();
-    return 0;
+    return RunAndPrintRatios(&count, args.data(), TimeCapture::Clock::Cpu, pairs);
 }
 
 }  // namespace sprout_bench

@@ -29,11 +29,7 @@ std::shared_ptr<engine::ScriptTable> FwLuaRun::GetTable() const { return scriptE
 
 void FwLuaRun::OnCreate() {
     engine::Node* node = GetNode();
-    for (const auto& child : node->Children())
-        if (child->GetName() == "SCamera_FGO") {
-            RunEnv::SetSceneCamera(child->GetComponent("Camera"));
-            break;
-        }
+    ScriptChunks::UseChildSceneCamera(*node);
     engine::LuaEnv& env = RunEnv::GetLuaEnv();
     luaEnv = &env;
     engine::Ref<FwLuaRun> self(this);
@@ -41,11 +37,7 @@ void FwLuaRun::OnCreate() {
         scriptEnv = ScriptChunks::NewScriptTable(env);
         scriptEnv->RawSet("self", engine::Value(this));
         Inject();
-        engine::Transform* transform = GetTransform();
-        if (node->GetComponent("CanvasGroup")) scriptEnv->RawSet("CanvasGroup", engine::Value(transform));
-        if (node->GetComponent("Animation")) scriptEnv->RawSet("Anim", engine::Value(transform));
-        scriptEnv->RawSet("gameObject", engine::Value(node));
-        scriptEnv->RawSet("transform", engine::Value(transform));
+        ScriptChunks::SetNodeEntries(*scriptEnv, *node);
     } catch (const std::exception& e) {
         engine::Log::Error(ScriptChunks::Describe(*this) + ": cannot build the script table: " + e.what());
         return;

@@ -23,11 +23,7 @@ bool LuaScript::RunChunk(const engine::TextAsset& asset) {
 
 void LuaScript::OnCreate() {
     engine::Node* node = GetNode();
-    for (const auto& child : node->Children())
-        if (child->GetName() == "SCamera_FGO") {
-            RunEnv::SetSceneCamera(child->GetComponent("Camera"));
-            break;
-        }
+    ScriptChunks::UseChildSceneCamera(*node);
     engine::LuaEnv& env = RunEnv::GetLuaEnv();
     luaEnv = &env;
     engine::Ref<LuaScript> self(this);
@@ -35,12 +31,8 @@ void LuaScript::OnCreate() {
         scriptEnv = ScriptChunks::NewScriptTable(env);
         scriptEnv->RawSet("self", engine::Value(this));
         Inject();
-        engine::Transform* transform = GetTransform();
-        if (node->GetComponent("CanvasGroup")) scriptEnv->RawSet("CanvasGroup", engine::Value(transform));
-        if (node->GetComponent("Animation")) scriptEnv->RawSet("Anim", engine::Value(transform));
+        ScriptChunks::SetNodeEntries(*scriptEnv, *node);
         if (!uiMdKey.empty()) scriptEnv->RawSet("UiMdKey", engine::Value(uiMdKey));
-        scriptEnv->RawSet("gameObject", engine::Value(node));
-        scriptEnv->RawSet("transform", engine::Value(transform));
     } catch (const std::exception& e) {
         engine::Log::Error(ScriptChunks::Describe(*this) + ": cannot build the script table: " + e.what());
         return;

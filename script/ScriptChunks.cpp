@@ -2,10 +2,12 @@
 
 #include <exception>
 
+#include "boot/RunEnv.h"
 #include "engine/assets/AssetFolder.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
 
 std::shared_ptr<engine::LuaTable> ScriptChunks::NewScriptTable(engine::LuaEnv& env) {
     auto table = env.NewTable();
@@ -13,6 +15,22 @@ std::shared_ptr<engine::LuaTable> ScriptChunks::NewScriptTable(engine::LuaEnv& e
     meta->RawSet("__index", engine::Value(std::shared_ptr<engine::ScriptTable>(env.Globals())));
     env.SetMetatable(*table, meta.get());
     return table;
+}
+
+void ScriptChunks::SetNodeEntries(engine::LuaTable& table, engine::Node& node) {
+    engine::Transform* transform = node.GetTransform();
+    if (node.GetComponent("CanvasGroup")) table.RawSet("CanvasGroup", engine::Value(transform));
+    if (node.GetComponent("Animation")) table.RawSet("Anim", engine::Value(transform));
+    table.RawSet("gameObject", engine::Value(&node));
+    table.RawSet("transform", engine::Value(transform));
+}
+
+void ScriptChunks::UseChildSceneCamera(const engine::Node& node) {
+    for (const auto& child : node.Children())
+        if (child->GetName() == "SCamera_FGO") {
+            RunEnv::SetSceneCamera(child->GetComponent("Camera"));
+            break;
+        }
 }
 
 std::string ScriptChunks::ChunkName(const engine::TextAsset& asset) {

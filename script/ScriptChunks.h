@@ -1,7 +1,7 @@
 #pragma once
 // What every script component does with the Lua environment: make a script table that reads
-// globals through its metatable, run a text asset in it, read its lifecycle functions, and
-// write Lua errors as error lines.
+// globals through its metatable, fill in its node's entries, run a text asset in it, read its
+// lifecycle functions, and write Lua errors as error lines.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +10,7 @@
 
 namespace engine {
 class Component;
+class Node;
 class TextAsset;
 }
 
@@ -17,6 +18,11 @@ class ScriptChunks {
 public:
     // A new table whose metatable has "__index" = the environment's global table.
     static std::shared_ptr<engine::LuaTable> NewScriptTable(engine::LuaEnv& env);
+    // Writes the node's own entries into its script table: "gameObject", "transform", and the
+    // transform again as "CanvasGroup" and "Anim" when the node has those components.
+    static void SetNodeEntries(engine::LuaTable& table, engine::Node& node);
+    // Makes the camera of the node's first direct child named "SCamera_FGO" the scene camera.
+    static void UseChildSceneCamera(const engine::Node& node);
     // The asset's name without a trailing ".lua".
     static std::string ChunkName(const engine::TextAsset& asset);
     // Runs text as chunk `chunkName` in `table` (nullptr: the global table). A Lua error is

@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include "BenchRatio.h"
+#include "LuaLoop.h"
 #include "engine/core/Ref.h"
 #include "engine/lua/LuaEnv.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -114,10 +115,7 @@ World& TheWorld() {
 }
 
 void RunLoop(benchmark::State& state, const char* function) {
-    auto fn = TheWorld().env->Get(function).AsFunction();
-    const Value n[] = {Value(kCallsPerIteration)};
-    for (auto _ : state) fn->Call(n);
-    state.SetItemsProcessed(state.iterations() * kCallsPerIteration);
+    sprout_bench::RunLuaLoop(state, *TheWorld().env, function, kCallsPerIteration);
 }
 
 void BM_BoundStaticCall(benchmark::State& s) { RunLoop(s, "boundStatic"); }

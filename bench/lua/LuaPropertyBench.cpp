@@ -5,6 +5,7 @@
 #include <lua.hpp>
 
 #include "BenchRatio.h"
+#include "LuaLoop.h"
 #include "engine/core/Ref.h"
 #include "engine/lua/LuaEnv.h"
 #include "engine/lua/LuaValueTypes.h"
@@ -108,10 +109,7 @@ World& TheWorld() {
 }
 
 void RunLoop(benchmark::State& state, const char* function) {
-    auto fn = TheWorld().env->Get(function).AsFunction();
-    const Value n[] = {Value(kAccessesPerIteration)};
-    for (auto _ : state) fn->Call(n);
-    state.SetItemsProcessed(state.iterations() * kAccessesPerIteration);
+    sprout_bench::RunLuaLoop(state, *TheWorld().env, function, kAccessesPerIteration);
 }
 
 void BM_BoundVector3ReadWrite(benchmark::State& s) { RunLoop(s, "boundReadWrite"); }

@@ -15,31 +15,19 @@ namespace {
 constexpr size_t kMaxArgs = 200;
 }
 
-std::shared_ptr<LuaFunction> LuaFunction::FromStack(lua_State* L, int idx) {
-    LuaRuntime& runtime = LuaRuntime::From(L);
-    const void* identity = lua_topointer(L, idx);
-    lua_pushvalue(L, idx);
-    int ref = luaL_ref(L, LUA_REGISTRYINDEX);
-    try {
-        return std::make_shared<LuaFunction>(runtime.shared_from_this(), ref, identity);
-    } catch (...) {
-        luaL_unref(L, LUA_REGISTRYINDEX, ref);
-        throw;
-    }
-}
+std::shared_ptr<LuaFunction> LuaFunction::FromStack(lua_State* L, int idx) { return std::make_shared<LuaFunction>(L, idx); }
 
-LuaFunction::LuaFunction(std::shared_ptr<LuaRuntime> runtime, int ref, const void* identity)
-    : runtime_(std::move(runtime)), ref_(ref), identity_(identity) {}
+LuaFunction::LuaFunction(lua_State* L, int idx) : ref_(L, idx) {}
 
-LuaFunction::~LuaFunction() { runtime_->DeferUnref(ref_); }
+LuaFunction::~LuaFunction() = default;
 
-bool LuaFunction::IsAlive() const { return runtime_->IsOpen(); }
+bool LuaFunction::IsAlive() const { return ref_.IsAlive(); }
 
-void LuaFunction::Push(lua_State* L) const { lua_rawgeti(L, LUA_REGISTRYINDEX, ref_); }
+void LuaFunction::Push(lua_State* L) const { ref_.Push(L); }
 
 // Calls the function; on return its results are on the stack above the returned top.
 int LuaFunction::CallOnStack(std::span<const Value> args, int nresults) {
-    lua_State* L = runtime_->State();
+    lua_State* L = ref_.State();
     if (args.size() > kMaxArgs) throw std::invalid_argument("too many arguments for a Lua function");
     int top = lua_gettop(L);
     if (!lua_checkstack(L, static_cast<int>(args.size()) + 8)) throw std::runtime_error("Lua stack overflow");
@@ -58,7 +46,7 @@ int LuaFunction::CallOnStack(std::span<const Value> args, int nresults) {
 
 Value LuaFunction::Call(std::span<const Value> args) {
     if (!IsAlive()) return {};
-    lua_State* L = runtime_->State();
+    lua_State* L = ref_.State();
     LuaStackGuard guard(L);
     int top = CallOnStack(args, 1);
     try {
@@ -73,7 +61,7 @@ Value LuaFunction::Call(std::span<const Value> args) {
 
 ValueList LuaFunction::CallMulti(std::span<const Value> args) {
     if (!IsAlive()) return {};
-    lua_State* L = runtime_->State();
+    lua_State* L = ref_.State();
     LuaStackGuard guard(L);
     int top = CallOnStack(args, LUA_MULTRET);
     ValueList out;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 
+#include "engine/lua/LuaRegistryRef.h"
 #include "engine/reflect/Value.h"
 
 struct lua_State;
@@ -18,7 +19,7 @@ class LuaFunction final : public ScriptFunction {
 public:
     // Takes a handle to the function at idx.
     static std::shared_ptr<LuaFunction> FromStack(lua_State* L, int idx);
-    LuaFunction(std::shared_ptr<LuaRuntime> runtime, int ref, const void* identity);
+    LuaFunction(lua_State* L, int idx);
     ~LuaFunction() override;
     LuaFunction(const LuaFunction&) = delete;
     LuaFunction& operator=(const LuaFunction&) = delete;
@@ -36,18 +37,16 @@ public:
             return Call(values);
         }
     }
-    const void* Identity() const override { return identity_; }
+    const void* Identity() const override { return ref_.Identity(); }
 
     bool IsAlive() const;
     void Push(lua_State* L) const;
-    bool BelongsTo(const LuaRuntime* runtime) const { return runtime_.get() == runtime; }
+    bool BelongsTo(const LuaRuntime* runtime) const { return ref_.BelongsTo(runtime); }
 
 private:
     int CallOnStack(std::span<const Value> args, int nresults);
 
-    std::shared_ptr<LuaRuntime> runtime_;
-    int ref_;
-    const void* identity_;
+    LuaRegistryRef ref_;
 };
 
 }  // namespace engine

@@ -41,6 +41,15 @@ bool HasMetatable(lua_State* L, int idx) {
     return true;
 }
 
+// Pushes, for a protected call of op on the table, the message handler, op and the table;
+// returns the handler's index.
+int PushOp(lua_State* L, lua_CFunction op, const LuaTable& table) {
+    int handler = LuaProtected::PushHandler(L);
+    lua_pushcfunction(L, op);
+    table.Push(L);
+    return handler;
+}
+
 // Converts the value at the top and cuts the stack back to `top`, also when converting throws.
 Value TakeTop(lua_State* L, int top) {
     try {
@@ -65,31 +74,19 @@ std::string NumberText(lua_State* L, int idx) {
 
 }  // namespace
 
-std::shared_ptr<LuaTable> LuaTable::FromStack(lua_State* L, int idx) {
-    LuaRuntime& runtime = LuaRuntime::From(L);
-    const void* identity = lua_topointer(L, idx);
-    lua_pushvalue(L, idx);
-    int ref = luaL_ref(L, LUA_REGISTRYINDEX);
-    try {
-        return std::make_shared<LuaTable>(runtime.shared_from_this(), ref, identity);
-    } catch (...) {
-        luaL_unref(L, LUA_REGISTRYINDEX, ref);
-        throw;
-    }
-}
+std::shared_ptr<LuaTable> LuaTable::FromStack(lua_State* L, int idx) { return std::make_shared<LuaTable>(L, idx); }
 
-LuaTable::LuaTable(std::shared_ptr<LuaRuntime> runtime, int ref, const void* identity)
-    : runtime_(std::move(runtime)), ref_(ref), identity_(identity) {}
+LuaTable::LuaTable(lua_State* L, int idx) : ref_(L, idx) {}
 
-LuaTable::~LuaTable() { runtime_->DeferUnref(ref_); }
+LuaTable::~LuaTable() = default;
 
-bool LuaTable::IsAlive() const { return runtime_->IsOpen(); }
+bool LuaTable::IsAlive() const { return ref_.IsAlive(); }
 
-void LuaTable::Push(lua_State* L) const { lua_rawgeti(L, LUA_REGISTRYINDEX, ref_); }
+void LuaTable::Push(lua_State* L) const { ref_.Push(L); }
 
 Value LuaTable::Get(std::string_view key) const {
     if (!IsAlive()) return {};
-    lua_State* L = runtime_->State();
+    lua_State* L = ref_.State();
     LuaStackGuard guard(L);
     Reserve(L);
     int top = lua_gettop(L);
@@ -100,9 +97,7 @@ Value LuaTable::Get(std::string_view key) const {
         return TakeTop(L, top);
     }
     lua_settop(L, top);
-    int handler = LuaProtected::PushHandler(L);
-    lua_pushcfunction(L, GetOp);
-    Push(L);
+    int handler = PushOp(L, GetOp, *this);
     lua_pushlstring(L, key.data(), key.size());
     LuaProtected::Call(L, 2, 1, handler, "");
     return TakeTop(L, top);
@@ -110,25 +105,16 @@ Value LuaTable::Get(std::string_view key) const {
 
 void LuaTable::Set(std::string_view key, const Value& value) {
     if (!IsAlive()) return;
-    lua_State* L = runtime_->State();
+    lua_State* L = ref_.State();
     LuaStackGuard guard(L);
     Reserve(L);
     int top = lua_gettop(L);
+    Push(L);
+    bool meta = HasMetatable(L, -1);
+    lua_pop(L, 1);
+    if (!meta) return RawSet(key, value);
     try {
-        Push(L);
-        bool meta = HasMetatable(L, -1);
-        lua_pop(L, 1);
-        if (!meta) {
-            Push(L);
-            lua_pushlstring(L, key.data(), key.size());
-            LuaStack::Push(L, value);
-            lua_rawset(L, -3);
-            lua_settop(L, top);
-            return;
-        }
-        int handler = LuaProtected::PushHandler(L);
-        lua_pushcfunction(L, SetOp);
-        Push(L);
+        int handler = PushOp(L, SetOp, *this);
         lua_pushlstring(L, key.data(), key.size());
         LuaStack::Push(L, value);
         LuaProtected::Call(L, 3, 0, handler, "");
@@ -141,7 +127,7 @@ void LuaTable::Set(std::string_view key, const Value& value) {
 
 Value LuaTable::RawGet(std::string_view key) const {
     if (!IsAlive()) return {};
-    lua_State* L = runtime_->State();
+    lua_State* L = ref_.State();
     LuaStackGuard guard(L);
     Reserve(L);
     int top = lua_gettop(L);
@@ -153,7 +139,7 @@ Value LuaTable::RawGet(std::string_view key) const {
 
 void LuaTable::RawSet(std::string_view key, const Value& value) {
     if (!IsAlive()) return;
-    lua_State* L = runtime_->State();
+    lua_State* L = ref_.State();
     LuaStackGuard guard(L);
     Reserve(L);
     int top = lua_gettop(L);
@@ -171,7 +157,7 @@ void LuaTable::RawSet(std::string_view key, const Value& value) {
 
 Value LuaTable::GetIndex(int64_t index) const {
     if (!IsAlive()) return {};
-    lua_State* L = runtime_->State();
+    lua_State* L = ref_.State();
     LuaStackGuard guard(L);
     Reserve(L);
     int top = lua_gettop(L);
@@ -181,9 +167,7 @@ Value LuaTable::GetIndex(int64_t index) const {
         return TakeTop(L, top);
     }
     lua_settop(L, top);
-    int handler = LuaProtected::PushHandler(L);
-    lua_pushcfunction(L, GetIndexOp);
-    Push(L);
+    int handler = PushOp(L, GetIndexOp, *this);
     lua_pushinteger(L, index);
     LuaProtected::Call(L, 2, 1, handler, "");
     return TakeTop(L, top);
@@ -191,7 +175,7 @@ Value LuaTable::GetIndex(int64_t index) const {
 
 int64_t LuaTable::Length() const {
     if (!IsAlive()) return 0;
-    lua_State* L = runtime_->State();
+    lua_State* L = ref_.State();
     LuaStackGuard guard(L);
     Reserve(L);
     int top = lua_gettop(L);
@@ -202,9 +186,7 @@ int64_t LuaTable::Length() const {
         return n;
     }
     lua_settop(L, top);
-    int handler = LuaProtected::PushHandler(L);
-    lua_pushcfunction(L, LengthOp);
-    Push(L);
+    int handler = PushOp(L, LengthOp, *this);
     LuaProtected::Call(L, 1, 1, handler, "");
     int ok = 0;
     lua_Integer n = lua_tointegerx(L, -1, &ok);
@@ -215,7 +197,7 @@ int64_t LuaTable::Length() const {
 std::map<std::string, std::string> LuaTable::ToStringMap() const {
     std::map<std::string, std::string> out;
     if (!IsAlive()) return out;
-    lua_State* L = runtime_->State();
+    lua_State* L = ref_.State();
     LuaStackGuard guard(L);
     Reserve(L);
     int top = lua_gettop(L);

@@ -7,6 +7,7 @@
 // __index); errors raised by metamethods throw LuaError. ToStringMap reads the raw contents.
 #include <memory>
 
+#include "engine/lua/LuaRegistryRef.h"
 #include "engine/reflect/Value.h"
 
 struct lua_State;
@@ -19,7 +20,7 @@ class LuaTable final : public ScriptTable {
 public:
     // Takes a handle to the table at idx.
     static std::shared_ptr<LuaTable> FromStack(lua_State* L, int idx);
-    LuaTable(std::shared_ptr<LuaRuntime> runtime, int ref, const void* identity);
+    LuaTable(lua_State* L, int idx);
     ~LuaTable() override;
     LuaTable(const LuaTable&) = delete;
     LuaTable& operator=(const LuaTable&) = delete;
@@ -30,7 +31,7 @@ public:
     int64_t Length() const override;
     // String keys and number keys (in Lua's number format) to string, number and boolean values.
     std::map<std::string, std::string> ToStringMap() const override;
-    const void* Identity() const override { return identity_; }
+    const void* Identity() const override { return ref_.Identity(); }
 
     // Without metamethods.
     Value RawGet(std::string_view key) const;
@@ -39,12 +40,10 @@ public:
     bool IsAlive() const;
     // Pushes the table onto L, which must be a thread of this table's environment.
     void Push(lua_State* L) const;
-    bool BelongsTo(const LuaRuntime* runtime) const { return runtime_.get() == runtime; }
+    bool BelongsTo(const LuaRuntime* runtime) const { return ref_.BelongsTo(runtime); }
 
 private:
-    std::shared_ptr<LuaRuntime> runtime_;
-    int ref_;
-    const void* identity_;
+    LuaRegistryRef ref_;
 };
 
 }  // namespace engine

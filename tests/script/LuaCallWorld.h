@@ -33,29 +33,11 @@
 #include "script/LuaCall.h"
 #include "script/ScriptTypes.h"
 #include "services/ServiceTypes.h"
+#include "tests/script/ScriptTestAssets.h"
 
 namespace luacall_test {
 
 using namespace engine;
-
-class LuaCallAssets : public AssetResolver {
-public:
-    LuaCallAssets() : folder_(std::string(SPROUT_TEST_DIR) + "/luacall") {}
-    TextAsset* Add(const std::string& name, std::string text) {
-        auto& slot = texts_[name];
-        slot = std::make_unique<TextAsset>(name, std::move(text));
-        return slot.get();
-    }
-    Object* ResolveAsset(std::string_view bundle, std::string_view asset, std::string& error) override {
-        if (bundle.empty())
-            if (auto it = texts_.find(std::string(asset)); it != texts_.end()) return it->second.get();
-        return folder_.ResolveAsset(bundle, asset, error);
-    }
-
-private:
-    AssetFolder folder_;
-    std::map<std::string, std::unique_ptr<TextAsset>> texts_;
-};
 
 class LuaCallWorld : public ::testing::Test {
 protected:
@@ -126,7 +108,7 @@ protected:
         return false;
     }
 
-    LuaCallAssets assets;
+    script_test::ScriptTestAssets assets{std::string(SPROUT_TEST_DIR) + "/luacall"};
     std::shared_ptr<CaptureSink> log;
 };
 

@@ -22,32 +22,11 @@
 #include "engine/reflect/SceneLoader.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "script/ScriptTypes.h"
+#include "tests/script/ScriptTestAssets.h"
 
 namespace script_test {
 
 using namespace engine;
-
-// Scripts given as text, looked up by scene files as {"asset": "name"}; other names go to the
-// fixtures folder.
-class TestAssets : public AssetResolver {
-public:
-    TestAssets() : folder_(std::string(SPROUT_TEST_DIR) + "/fixtures") {}
-    TextAsset* Add(const std::string& name, std::string text) {
-        auto& slot = texts_[name];
-        slot = std::make_unique<TextAsset>(name, std::move(text));
-        return slot.get();
-    }
-    Object* ResolveAsset(std::string_view bundle, std::string_view asset, std::string& error) override {
-        if (bundle.empty())
-            if (auto it = texts_.find(std::string(asset)); it != texts_.end()) return it->second.get();
-        return folder_.ResolveAsset(bundle, asset, error);
-    }
-    AssetFolder& Folder() { return folder_; }
-
-private:
-    AssetFolder folder_;
-    std::map<std::string, std::unique_ptr<TextAsset>> texts_;
-};
 
 class ScriptWorld : public ::testing::Test {
 protected:
@@ -96,7 +75,7 @@ protected:
         return out;
     }
 
-    TestAssets assets;
+    ScriptTestAssets assets{std::string(SPROUT_TEST_DIR) + "/fixtures"};
     std::shared_ptr<CaptureSink> log;
 };
 
