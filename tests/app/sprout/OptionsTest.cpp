@@ -1,0 +1,59 @@
+// The sprout command line: values, defaults and the errors a user sees.
+#include <gtest/gtest.h>
+
+#include "app/sprout/Options.h"
+
+namespace {
+
+TEST(OptionsTest, ValuesAreRead) {
+    std::string error;
+    auto o = sprout::ParseOptions({"--assets", "a", "--data", "d", "--scene", "s.scene.json", "--headless", "--frames", "5",
+                                   "--fps", "30", "--screenshot", "x.png", "--input", "in.txt", "--width", "640",
+                                   "--height", "480", "--title", "T"},
+                                  error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->assetsDir, "a");
+    EXPECT_EQ(o->dataDir, "d");
+    EXPECT_EQ(o->scene, "s.scene.json");
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->frames, 5);
+    EXPECT_DOUBLE_EQ(o->fps, 30);
+    EXPECT_EQ(o->screenshot, "x.png");
+    EXPECT_EQ(o->input, "in.txt");
+    EXPECT_EQ(o->width, 640);
+    EXPECT_EQ(o->height, 480);
+    EXPECT_EQ(o->title, "T");
+}
+
+TEST(OptionsTest, DefaultsRunTheDemoUntilQuit) {
+    std::string error;
+    auto o = sprout::ParseOptions({}, error);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->frames, -1);
+    EXPECT_EQ(o->scene, "boot.scene.json");
+    EXPECT_FALSE(o->assetsDir.empty());
+    EXPECT_FALSE(o->dataDir.empty());
+}
+
+TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* fragment;
+    } cases[] = {
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "-3"}, "--frames takes a whole number"},
+        {{"--frames", "10x"}, "--frames takes a whole number"},
+        {{"--fps", "0"}, "--fps takes a number"},
+        {{"--fps", "nan"}, "--fps takes a number"},
+        {{"--width", "5"}, "--width takes a whole number between 16 and 8192"},
+        {{"--height", "99999"}, "--height takes a whole number"},
+        {{"--bogus"}, "unknown option '--bogus'"},
+    };
+    for (auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(sprout::ParseOptions(c.args, error)) << c.fragment;
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+    }
+}
+
+}  // namespace
