@@ -4,11 +4,11 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "services/EventMgr.h"
-#include "services/Message.h"
+#include "boot/Message.h"
 #include "services/MessageCenter.h"
 #include "services/Messenger.h"
 #include "services/MessengerBehaviour.h"
-#include "services/MsgType.h"
+#include "boot/MsgType.h"
 #include "services/ObjectPoolManager.h"
 #include "services/Timer.h"
 #include "services/TimerTask.h"
@@ -43,6 +43,7 @@ void RegisterServiceTypes(engine::TypeRegistry& r) {
     r.Register<ObjectPoolManager>();
     r.Register<MessengerBehaviour>();
     r.Register<Message>();
+    MessageCenter::Instance();  // the dispatcher of Message::Send
     if (!r.Find("Messenger")) RegisterMessenger(r);
     if (!r.Find("MessageCenter")) MessageCenter::Register(r);
     if (!r.Find("MsgType")) r.Static("MsgType").StaticProperty("HTTP_LOADER", [] { return MsgType::HTTP_LOADER; });
