@@ -418,6 +418,7 @@ engine::Task<bool> RemoteBundleManager::LoadBundle(std::string bundleName, int32
     }
     ++currentDownloadCount;
     bool ok = false;
+    bool failedCheck = false;
     std::string uri;
     std::string staged;
     try {
@@ -437,6 +438,7 @@ engine::Task<bool> RemoteBundleManager::LoadBundle(std::string bundleName, int32
         std::optional<engine::HttpResponse> response = co_await download;
         if (response) {
             SetBundleDownloadSize(bundleName, size);
+            failedCheck = true;
             if (response->size != size) {
                 std::string text = StringHelper::Fmt("{0}, SIZE ERROR : {1}, {2}", bundleName, response->size, size);
                 StatisticsSink::Current().Error("LoadBundle", text);
@@ -448,6 +450,7 @@ engine::Task<bool> RemoteBundleManager::LoadBundle(std::string bundleName, int32
             } else {
                 LogLine("LoadBundle", "Cache : " + uri);
                 ok = true;
+                failedCheck = false;
             }
         }
     } catch (const std::exception& e) {
@@ -455,10 +458,11 @@ engine::Task<bool> RemoteBundleManager::LoadBundle(std::string bundleName, int32
         Log::Error(std::string("LoadBundle ") + bundleName + ": " + e.what());
         ok = false;
     }
-    if (!ok && !staged.empty()) {
+    if (failedCheck && !staged.empty()) {
         std::error_code ec;
         fs::remove(staged, ec);  // a body that failed its checks is never used
     }
+    // A transfer that broke off keeps its part: the next attempt resumes it.
     SetBundleDownloadCompleted(bundleName, ok);
     --currentDownloadCount;
     // The freed slot takes the next queued bundle now rather than at the next frame tick.

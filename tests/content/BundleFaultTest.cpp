@@ -85,8 +85,14 @@ TEST_F(FaultTest, ARemoteVersionFileWithOneUnusableEntryIsTreatedAsMissing) {
 
 TEST_F(FaultTest, AfterAPartialFailureTheNextCallAsksForWhatIsMissing) {
     Publish("hall", 1, kHall);
-    cdn.Status(RemotePath("hall/map"), 500);
+    // The map breaks off after three bytes, and every later attempt is refused.
+    cdn.Handle(RemotePath("hall/map"), [](const test_support::LoopRequest& q, test_support::LoopReply& r) {
+        r.body = kHall.at("hall/map");
+        if (q.range.empty()) r.cutAfter = 3;
+        else r.status = 503;
+    });
     EXPECT_FALSE(Update("hall"));
+    EXPECT_EQ(ReadAll(Staged("hall/map")), "the");  // the part that arrived is kept
     auto& m = RemoteBundleManager::Instance();
     EXPECT_FALSE(m.isBundleSetChecked("hall"));
     EXPECT_TRUE(fs::exists(Staged("hall/se")));  // kept for the next attempt
@@ -99,6 +105,7 @@ TEST_F(FaultTest, AfterAPartialFailureTheNextCallAsksForWhatIsMissing) {
     EXPECT_TRUE(Update("hall"));
     EXPECT_EQ(cdn.Hits(RemotePath("hall/se")), se);
     EXPECT_EQ(cdn.Hits(RemotePath("hall/ui")), ui);
+    EXPECT_EQ(Ranges("hall/map").back(), "bytes=3-");
     for (auto& [name, bytes] : kHall) EXPECT_EQ(ReadAll(Hotfix(name)), bytes) << name;
     EXPECT_TRUE(m.isBundleSetChecked("hall"));
     for (auto& [name, bytes] : kHall) EXPECT_FALSE(fs::exists(Staged(name))) << name;
@@ -132,13 +139,13 @@ TEST_F(FaultTest, ALargeBundleIsFetchedOnceAndResumedAfterACut) {
 }
 
 TEST_F(FaultTest, ASlowBundleFinishesAsLongAsBytesKeepComing) {
-    engine::HttpSettings::SetDefaultTimeout(1);
+    engine::HttpSettings::SetDefaultTimeout(2);
     const std::string slow(3000, 's');
     Publish("hall", 1, {{"hall/slow", slow}});
     cdn.Handle(RemotePath("hall/slow"), [slow](const test_support::LoopRequest&, test_support::LoopReply& r) {
         r.body = slow;
-        r.chunkSize = 300;
-        r.chunkDelayMs = 250;  // 2.5 s in all, never 1 s without a byte
+        r.chunkSize = 250;
+        r.chunkDelayMs = 250;  // 3 s in all, never 2 s without a byte
     });
     EXPECT_TRUE(Update("hall"));
     EXPECT_EQ(ReadAll(Hotfix("hall/slow")), slow);

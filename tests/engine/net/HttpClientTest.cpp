@@ -353,12 +353,12 @@ TEST_F(HttpClientTest, ACutTransferKeepsItsPartAndAFailedCheckRemovesIt) {
 TEST_F(HttpClientTest, AStallLimitOnlyEndsTransfersThatStopMoving) {
     server.Handle("/slow", [](const test_support::LoopRequest&, test_support::LoopReply& r) {
         r.body = std::string(3000, 's');
-        r.chunkSize = 300;
-        r.chunkDelayMs = 250;  // about 2.5 s in all
+        r.chunkSize = 250;
+        r.chunkDelayMs = 250;  // about 3 s in all
     });
     HttpRequest req;
     req.url = server.Url("/slow");
-    req.timeoutSeconds = 1;
+    req.timeoutSeconds = 2;
     HttpResponse whole = Await(HttpClient::Get().Send(req));
     EXPECT_EQ(whole.error, HttpError::Timeout);
     req.stallTimeout = true;
