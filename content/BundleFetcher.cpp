@@ -1,8 +1,5 @@
 #include "content/BundleFetcher.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cctype>
 #include <filesystem>
@@ -114,13 +111,7 @@ bool BundleFetcher::ReuseStaged(const std::string& staged, int64_t size, const s
     const auto have = std::filesystem::file_size(staged, ec);
     if (ec) return false;
     if (static_cast<int64_t>(have) < size) return false;  // part of it: resumed
-    if (static_cast<int64_t>(have) == size && SameHexText(engine::Md5::FileHex(staged), md5)) {
-        // Left by an earlier run, perhaps never flushed: on disk before it can be made current.
-        const int fd = ::open(staged.c_str(), O_RDONLY | O_CLOEXEC);
-        const bool flushed = fd >= 0 && ::fsync(fd) == 0;
-        if (fd >= 0) ::close(fd);
-        return flushed;
-    }
+    if (static_cast<int64_t>(have) == size && SameHexText(engine::Md5::FileHex(staged), md5)) return true;
     std::filesystem::remove(staged, ec);  // longer than the bundle, or other bytes
     return false;
 }

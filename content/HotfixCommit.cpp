@@ -1,5 +1,8 @@
 #include "content/HotfixCommit.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +28,30 @@ bool SameHexText(const std::string& a, const std::string& b) {
     for (size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
     return true;
+}
+
+// Syncs the staged files of `files` to disk: the hotfix folder's whole file system in one call
+// where the system offers it (one flush for the batch instead of one per bundle), else each file.
+std::string SyncStaged(const std::string& root, const std::vector<std::string>& files) {
+#if defined(__linux__)
+    const int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        const bool synced = ::syncfs(dir) == 0;
+        ::close(dir);
+        if (synced) return "";
+    }
+#endif
+    for (const auto& name : files) {
+        auto target = engine::ResolveUnder(root, name);
+        if (!target) continue;
+        const std::string staged = HotfixCommit::StagedPath(*target);
+        const int fd = ::open(staged.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;  // in place already
+        const bool synced = ::fsync(fd) == 0;
+        ::close(fd);
+        if (!synced) return "cannot flush '" + staged + "' to disk";
+    }
+    return "";
 }
 
 struct Journal {
@@ -134,6 +161,11 @@ bool HotfixCommit::Commit(const std::string& root, const std::string& setName, c
             if (error) *error = "'" + name + "' was neither downloaded nor in place";
             return false;
         }
+    }
+    // The staged bundles reach the disk before anything makes them current.
+    if (std::string why = hotfix_commit::SyncStaged(root, files); !why.empty()) {
+        if (error) *error = why;
+        return false;
     }
     json journal = {{"files", files}, {"version", j.versionRelPath}, {"text", versionText}};
     const std::string path = JournalPath(root, setName);

@@ -48,8 +48,9 @@ struct HttpRequest {
     // first byte, without a temporary copy, and a transfer that breaks keeps what arrived. When
     // the file already holds N bytes, the request asks for the rest ("Range: bytes=N-"): a 206
     // answer starting at N is appended, a 200 answer replaces the file from its first byte. The
-    // MD5 covers the whole file either way. A failed check below removes the file; a complete
-    // body is flushed to disk before the request completes.
+    // MD5 covers the whole file either way. A failed check below removes the file. A complete
+    // body is written out but not synced: the caller makes a batch of them durable at once (the
+    // bundle commit syncs the file system before it makes them current).
     std::string resumableFile;
     // Checks of the body; a failed check is HttpError::Verify and nothing is kept.
     std::string expectMd5;    // hexadecimal, any letter case; "" for no check

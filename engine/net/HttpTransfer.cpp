@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "engine/net/HttpSettings.h"
@@ -347,7 +348,12 @@ HttpResponse HttpTransfer::Finish(CURLcode code) {
         return verifyFailed("MD5 " + md5 + ", expected " + request_.expectMd5);
 
     if (file_ && !request_.resumableFile.empty()) {
-        const bool flushed = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+        bool flushed = std::fflush(file_) == 0;
+#if defined(__linux__)
+        // Starts writing it to disk now, without waiting, so the caller's later sync of the batch
+        // finds most of it written already.
+        if (flushed) ::sync_file_range(::fileno(file_), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
         const bool closed = std::fclose(file_) == 0;
         file_ = nullptr;
         if (!flushed || !closed) return Abort(HttpError::File, "could not write '" + request_.resumableFile + "'");
