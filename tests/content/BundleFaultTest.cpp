@@ -2,9 +2,6 @@
 // a partial failure followed by a second call, a large bundle cut in the middle, two sets
 // committing, an update killed between staging and commit, journals that do not agree with
 // their version text, leftovers of interrupted writes, signed sets.
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -16,6 +13,7 @@
 #include "content/RemoteConfig.h"
 #include "engine/net/HttpSettings.h"
 #include "engine/net/Md5.h"
+#include "tests/support/TestSigningKey.h"
 
 using test_support::ReadAll;
 namespace fs = std::filesystem;
@@ -288,23 +286,8 @@ TEST_F(FaultTest, AnEmptyFolderNamesAFileAtTheTop) {
 
 // ---- signed sets ----------------------------------------------------------------------------
 
-// An Ed25519 key pair written as PEM files.
-struct KeyPair {
-    std::string privateFile, publicFile;
-    KeyPair(const std::string& dir, const std::string& name) : privateFile(dir + "/" + name + ".pem"), publicFile(dir + "/" + name + ".pub.pem") {
-        EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
-        std::FILE* f = std::fopen(privateFile.c_str(), "wb");
-        PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr);
-        std::fclose(f);
-        f = std::fopen(publicFile.c_str(), "wb");
-        PEM_write_PUBKEY(f, key);
-        std::fclose(f);
-        EVP_PKEY_free(key);
-    }
-};
-
 TEST_F(FaultTest, WithAContentKeyOnlySignedVersionFilesAreUsed) {
-    KeyPair ours(data.Path(), "ours"), theirs(data.Path(), "theirs");
+    test_support::TestSigningKey ours(data.Path(), "ours"), theirs(data.Path(), "theirs");
     Package("hall", 1, kHall);
     Files next = kHall;
     next["hall/se"] = "new effects";

@@ -7,9 +7,6 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-
 #include "app/pack/ContentPacker.h"
 #include "content/ContentSignature.h"
 #include "content/VersionConfig.h"
@@ -17,6 +14,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/net/Md5.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestSigningKey.h"
 
 using namespace sprout;
 using test_support::ReadAll;
@@ -166,15 +164,8 @@ TEST_F(ContentPackerTest, TheCommandLineExplainsItselfAndExitsWithItsStatus) {
 // --sign writes a detached signature of each set's exact "Version.txt"; the device-side check
 // accepts it with the matching public key and refuses it for a changed file.
 TEST_F(ContentPackerTest, SigningWritesADetachedSignatureOfEachVersionFile) {
-    const std::string priv = src.File("key.pem"), pub = src.File("key.pub.pem");
-    EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
-    std::FILE* f = std::fopen(priv.c_str(), "wb");
-    PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr);
-    std::fclose(f);
-    f = std::fopen(pub.c_str(), "wb");
-    PEM_write_PUBKEY(f, key);
-    std::fclose(f);
-    EVP_PKEY_free(key);
+    test_support::TestSigningKey key(src.Path(), "key");
+    const std::string priv = key.privateFile, pub = key.publicFile;
 
     ASSERT_TRUE(Pack({"--sign", priv}));
     ContentSignature::SetPublicKeyFile(pub);
