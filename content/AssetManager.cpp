@@ -11,8 +11,8 @@
 #include "engine/reflect/TypeBuilder.h"
 
 namespace {
-void LogLine(const char* method, const std::string& text) { Logger::Log<AssetManager>(method, text); }
-void LogError(const char* method, const std::string& text) { Logger::Error<AssetManager>(method, text); }
+void LogAssetLine(const char* method, const std::string& text) { Logger::Log<AssetManager>(method, text); }
+void LogAssetError(const char* method, const std::string& text) { Logger::Error<AssetManager>(method, text); }
 
 // Ends a profiler sample on every way out of a scope.
 struct Sample {
@@ -48,7 +48,7 @@ std::shared_ptr<engine::Bundle> AssetManager::OpenNow(const std::string& bundleN
     if (!bundle) {
         std::error_code ec;
         if (std::filesystem::exists(path, ec)) ReportDamage(bundleName, error);  // there, but not a bundle
-        else LogError("GetAsset", error);
+        else LogAssetError("GetAsset", error);
         return nullptr;
     }
     bundle->SetName(bundleName);
@@ -57,7 +57,7 @@ std::shared_ptr<engine::Bundle> AssetManager::OpenNow(const std::string& bundleN
 }
 
 void AssetManager::ReportDamage(const std::string& bundleName, const std::string& error) {
-    LogError("GetAsset", error);
+    LogAssetError("GetAsset", error);
     RemoteBundleManager::Instance().MarkDamaged(bundleName);
 }
 
@@ -81,7 +81,7 @@ engine::Object* AssetManager::GetAsset(const std::string& bundleName, const std:
         r->UnloadTime = 0;
         return asset;
     }
-    LogLine(" Load Uri :", BundlePath(bundleName));
+    LogAssetLine(" Load Uri :", BundlePath(bundleName));
     auto bundle = OpenNow(bundleName);
     if (!bundle) return nullptr;
     std::string error;
@@ -151,7 +151,7 @@ engine::Task<bool> AssetManager::LoadBundle(std::string bundleName, bool cacheAs
     r->IsLoading = false;
     if (r->Bundle && r->Bundle->Damaged()) ReportDamage(bundleName, "bundle '" + bundleName + "' has damaged entries");
     if (!failure.empty()) {
-        LogError("LoadBundle", failure);
+        LogAssetError("LoadBundle", failure);
         std::error_code ec;
         const std::string path = BundlePath(bundleName);
         if (!r->Bundle && !path.empty() && std::filesystem::exists(path, ec)) ReportDamage(bundleName, failure);
@@ -221,7 +221,7 @@ void AssetManager::UnloadAllBundle(bool force) {
         }
         r->UnloadTime = 0;
         r->Tcs = engine::Promise<bool>();
-        LogLine("UnloadAllBundle", "name: " + r->Name);
+        LogAssetLine("UnloadAllBundle", "name: " + r->Name);
         it = bundles.erase(it);
         ++removed;
     }

@@ -1,7 +1,6 @@
 #include "content/BundleFetcher.h"
 
 #include <atomic>
-#include <cctype>
 #include <filesystem>
 #include <condition_variable>
 #include <deque>
@@ -80,13 +79,6 @@ struct ProgressRelay {
     }
 };
 
-bool SameHexText(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
 // One attempt on a worker: a staged file that is already whole is used as it is; otherwise the
 // body streams into it (resumed when part of it is there).
 engine::Future<engine::HttpResponse> FetchOnWorker(engine::HttpRequest request, int64_t size, std::string md5) {
@@ -111,7 +103,7 @@ bool BundleFetcher::ReuseStaged(const std::string& staged, int64_t size, const s
     const auto have = std::filesystem::file_size(staged, ec);
     if (ec) return false;
     if (static_cast<int64_t>(have) < size) return false;  // part of it: resumed
-    if (static_cast<int64_t>(have) == size && SameHexText(engine::Md5::FileHex(staged), md5)) return true;
+    if (static_cast<int64_t>(have) == size && engine::Md5::SameHex(engine::Md5::FileHex(staged), md5)) return true;
     std::filesystem::remove(staged, ec);  // longer than the bundle, or other bytes
     return false;
 }

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,13 +21,6 @@ namespace {
 
 constexpr const char* kJournalName = ".update-journal";
 constexpr const char* kVersionName = "Version.txt";
-
-bool SameHexText(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
 
 // Syncs the staged files of `files` to disk: the hotfix folder's whole file system in one call
 // where the system offers it (one flush for the batch instead of one per bundle), else each file.
@@ -75,7 +67,7 @@ std::string Check(const std::string& root, const Journal& j) {
         const auto size = fs::file_size(staged, ec);
         if (ec || static_cast<int64_t>(size) != entry->second.Size)
             return "the staged '" + name + "' does not have the size of its entry";
-        if (!SameHexText(engine::Md5::FileHex(staged), entry->second.MD5)) return "the staged '" + name + "' does not match its MD5";
+        if (!engine::Md5::SameHex(engine::Md5::FileHex(staged), entry->second.MD5)) return "the staged '" + name + "' does not match its MD5";
     }
     return "";
 }

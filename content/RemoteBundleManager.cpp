@@ -23,6 +23,7 @@
 #include "content/WebRequestAsync.h"
 #include "engine/async/WhenAll.h"
 #include "engine/core/PathRules.h"
+#include "engine/net/Md5.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace fs = std::filesystem;
@@ -33,12 +34,6 @@ constexpr const char* kVersionFile = "Version.txt";
 
 void LogLine(const char* method, const std::string& text) { Logger::Log<RemoteBundleManager>(method, text); }
 void LogError(const char* method, const std::string& text) { Logger::Error<RemoteBundleManager>(method, text); }
-
-bool SameHex(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
 
 constexpr const char* kDamagedList = ".damaged-bundles";
 
@@ -443,7 +438,7 @@ engine::Task<bool> RemoteBundleManager::LoadBundle(std::string bundleName, int32
                 std::string text = StringHelper::Fmt("{0}, SIZE ERROR : {1}, {2}", bundleName, response->size, size);
                 StatisticsSink::Current().Error("LoadBundle", text);
                 LogError("LoadBundle", text);
-            } else if (!SameHex(response->md5, md5)) {
+            } else if (!engine::Md5::SameHex(response->md5, md5)) {
                 std::string text = StringHelper::Fmt("{0}, MD5 ERROR : {1}, {2}", bundleName, response->md5, md5);
                 StatisticsSink::Current().Error("LoadBundle", text);
                 LogError("LoadBundle", text);
