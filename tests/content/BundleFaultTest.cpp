@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const BundleTest::Files kHall = {{"hall/se", "sound effects"}, {"hall/ui", "user interface"}, {"hall/map", "the map"}};
+const BundleTest::Files kFaultHall = {{"hall/se", "sound effects"}, {"hall/ui", "user interface"}, {"hall/map", "the map"}};
 
 class FaultTest : public BundleTest {
 protected:
@@ -28,12 +28,12 @@ protected:
         ContentSignature::SetPublicKeyFile("");
         BundleTest::TearDown();
     }
-    // A remote version file describing kHall with one entry replaced.
+    // A remote version file describing kFaultHall with one entry replaced.
     void PublishWith(const std::string& key, const FileVersionInfo& entry) {
-        VersionConfig v = Describe(2, kHall);
+        VersionConfig v = Describe(2, kFaultHall);
         v.FileInfoDict[key] = entry;
         cdn.Serve(RemotePath("hall/Version.txt"), v.ToJson());
-        for (auto& [name, bytes] : kHall) cdn.Serve(RemotePath(name), bytes);
+        for (auto& [name, bytes] : kFaultHall) cdn.Serve(RemotePath(name), bytes);
     }
     // Staged files as a run killed after its downloads leaves them.
     void Stage(const std::string& name, const std::string& bytes) { data.Write("game/" + name + ".download", bytes); }
@@ -63,7 +63,7 @@ TEST_F(FaultTest, ARemoteVersionFileWithOneUnusableEntryIsTreatedAsMissing) {
         {"size", "hall/huge", {"hall/huge", md5, int64_t{1} << 40}, "hall/huge"},
         {"negative size", "hall/neg", {"hall/neg", md5, -1}, "hall/neg"},
     };
-    Package("hall", 1, kHall);
+    Package("hall", 1, kFaultHall);
     for (auto& c : cases) {
         RemoteBundleManager::Instance().ResetForTests();
         PublishWith(c.key, c.entry);
@@ -73,7 +73,7 @@ TEST_F(FaultTest, ARemoteVersionFileWithOneUnusableEntryIsTreatedAsMissing) {
         EXPECT_TRUE(log->Contains(c.named)) << c.what;
         EXPECT_TRUE(log->Contains("hall remote = False, local = True")) << c.what;
     }
-    EXPECT_EQ(BundleHits(kHall), 0);
+    EXPECT_EQ(BundleHits(kFaultHall), 0);
     EXPECT_FALSE(fs::exists(Hotfix("hall/Version.txt")));
     // Without any local set there is nothing usable.
     fs::remove_all(assets.File("hall"));
@@ -82,10 +82,10 @@ TEST_F(FaultTest, ARemoteVersionFileWithOneUnusableEntryIsTreatedAsMissing) {
 }
 
 TEST_F(FaultTest, AfterAPartialFailureTheNextCallAsksForWhatIsMissing) {
-    Publish("hall", 1, kHall);
+    Publish("hall", 1, kFaultHall);
     // The map breaks off after three bytes, and every later attempt is refused.
     cdn.Handle(RemotePath("hall/map"), [](const test_support::LoopRequest& q, test_support::LoopReply& r) {
-        r.body = kHall.at("hall/map");
+        r.body = kFaultHall.at("hall/map");
         if (q.range.empty()) r.cutAfter = 3;
         else r.status = 503;
     });
@@ -99,14 +99,14 @@ TEST_F(FaultTest, AfterAPartialFailureTheNextCallAsksForWhatIsMissing) {
 
     // Within the hour: the set is looked at again, the failed bundle is asked for again, and the
     // bundles that arrived are used from their staged files.
-    cdn.Serve(RemotePath("hall/map"), kHall.at("hall/map"));
+    cdn.Serve(RemotePath("hall/map"), kFaultHall.at("hall/map"));
     EXPECT_TRUE(Update("hall"));
     EXPECT_EQ(cdn.Hits(RemotePath("hall/se")), se);
     EXPECT_EQ(cdn.Hits(RemotePath("hall/ui")), ui);
     EXPECT_EQ(Ranges("hall/map").back(), "bytes=3-");
-    for (auto& [name, bytes] : kHall) EXPECT_EQ(ReadAll(Hotfix(name)), bytes) << name;
+    for (auto& [name, bytes] : kFaultHall) EXPECT_EQ(ReadAll(Hotfix(name)), bytes) << name;
     EXPECT_TRUE(m.isBundleSetChecked("hall"));
-    for (auto& [name, bytes] : kHall) EXPECT_FALSE(fs::exists(Staged(name))) << name;
+    for (auto& [name, bytes] : kFaultHall) EXPECT_FALSE(fs::exists(Staged(name))) << name;
 }
 
 TEST_F(FaultTest, ALargeBundleIsFetchedOnceAndResumedAfterACut) {
@@ -150,7 +150,7 @@ TEST_F(FaultTest, ASlowBundleFinishesAsLongAsBytesKeepComing) {
 }
 
 TEST_F(FaultTest, AKillBetweenStagingAndCommitReusesWhatWasStaged) {
-    Publish("hall", 1, kHall);
+    Publish("hall", 1, kFaultHall);
     ASSERT_TRUE(Update("hall"));
     Files next = {{"hall/se", "new effects"}, {"hall/ui", "new interface"}, {"hall/map", "a new map"}, {"hall/extra", "more"}};
     VersionConfig v2 = Publish("hall", 2, next);
@@ -197,7 +197,7 @@ TEST_F(FaultTest, TwoSetsCommittingKeepTheirOwnJournals) {
 }
 
 TEST_F(FaultTest, AJournalThatDisagreesWithItsVersionTextIsNotApplied) {
-    Publish("hall", 1, kHall);
+    Publish("hall", 1, kFaultHall);
     ASSERT_TRUE(Update("hall"));
     const std::string v1 = ReadAll(Hotfix("hall/Version.txt"));
     VersionConfig v2 = Describe(2, {{"hall/se", "SE2"}, {"hall/ui", "UI2"}, {"hall/map", "the map"}});
@@ -288,8 +288,8 @@ TEST_F(FaultTest, AnEmptyFolderNamesAFileAtTheTop) {
 
 TEST_F(FaultTest, WithAContentKeyOnlySignedVersionFilesAreUsed) {
     test_support::TestSigningKey ours(data.Path(), "ours"), theirs(data.Path(), "theirs");
-    Package("hall", 1, kHall);
-    Files next = kHall;
+    Package("hall", 1, kFaultHall);
+    Files next = kFaultHall;
     next["hall/se"] = "new effects";
     VersionConfig v2 = Describe(2, next);
     const std::string text = v2.ToJson();
@@ -338,7 +338,7 @@ TEST_F(FaultTest, WithAContentKeyOnlySignedVersionFilesAreUsed) {
 
 TEST_F(FaultTest, WithoutAContentKeyNothingIsFetchedOrChecked) {
     unsetenv(ContentSignature::KeyVariable);
-    Publish("hall", 1, kHall);
+    Publish("hall", 1, kFaultHall);
     ASSERT_TRUE(Update("hall"));
     EXPECT_EQ(cdn.Hits(RemotePath("hall/Version.txt.sig")), 0);
 }
