@@ -1,5 +1,7 @@
 #include "engine/platform/Platform.h"
 
+#include <filesystem>
+
 #include <SDL.h>
 #include <sys/utsname.h>
 
@@ -250,6 +252,29 @@ bool Platform::OpenUrl(std::string_view url) {
     }
     if (SDL_OpenURL(lastUrl_.c_str()) != 0) {
         Log::Warning(std::string("platform: cannot open the address: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool Platform::OpenLocalFile(const std::string& absolutePath) {
+    std::error_code ec;
+    if (absolutePath.empty() || absolutePath.front() != '/' || !std::filesystem::is_regular_file(absolutePath, ec)) {
+        Log::Error("platform: no local file to open: '" + absolutePath.substr(0, 200) + "'");
+        return false;
+    }
+    for (char c : absolutePath)
+        if (static_cast<unsigned char>(c) < 0x20) {
+            Log::Error("platform: refused to open a file name with control characters");
+            return false;
+        }
+    lastUrl_ = "file://" + absolutePath;
+    if (!sdlVideo_) {
+        Log::Info("platform: open " + lastUrl_);
+        return true;
+    }
+    if (SDL_OpenURL(lastUrl_.c_str()) != 0) {
+        Log::Warning(std::string("platform: cannot open the file: ") + SDL_GetError());
         return false;
     }
     return true;

@@ -1,4 +1,4 @@
-#include "script/HtmlColor.h"
+#include "boot/util/HtmlColor.h"
 
 #include <cctype>
 #include <cstdint>
