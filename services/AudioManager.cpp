@@ -299,7 +299,8 @@ void AudioManager::StepFades(float dt) {
             continue;
         }
         f.elapsed += dt;
-        const bool done = f.elapsed >= f.duration;
+        // Frame steps add up with rounding; a fade ends within a microsecond of its length.
+        const bool done = f.elapsed >= f.duration - 1e-6f;
         const float k = done ? 1.f : f.elapsed / f.duration;
         s->SetVolume(f.from + (f.to - f.from) * k);
         if (!done) continue;
