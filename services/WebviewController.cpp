@@ -43,6 +43,11 @@ void WebviewController::LoadUrl(const std::string& url, bool isLocal, ActionEx c
     CreateWebView();
     cb_ = std::move(cb);
     std::string address = url;
+    if (!isLocal && url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+        engine::Log::Error("WebviewController: refused the address '" + url.substr(0, 200) +
+                           "' (web pages are http or https addresses; local pages are paths)");
+        return;
+    }
     if (isLocal) {
         address = LocalAddress(url);
         if (address.empty()) {

@@ -1,7 +1,8 @@
 #pragma once
 // A web page in a UI rectangle (script API OpenWebView). The view (WebView) is made once, in
 // the node's rectangle. Local pages are paths inside the read-only content folder; a path that
-// leaves it (absolute, "..", backslashes) is refused with an error line and nothing is loaded.
+// leaves it (absolute, "..", backslashes) is refused with an error line and nothing is loaded;
+// other pages must be http or https addresses.
 #include <memory>
 #include <string>
 
