@@ -112,7 +112,7 @@ bool AudioManager::IsPlayMusic() const {
 
 std::string AudioManager::StopMusic() {
     if (AudioSource* m = musicAudio.Get()) {
-        fades_[kMusicSlot].active = false;
+        EndFade(kMusicSlot);
         m->Stop();
     }
     return currentBG;
@@ -154,8 +154,10 @@ void AudioManager::PlaySoundEff2D(AudioClip* clip, bool loop, ActionEx act, floa
     if (!clip) return;
     Build();
     AudioSource* source = nullptr;
+    int slot = -1;
     if (channel > 0 && channel < constSource) {
         source = Channel(channel);
+        slot = channel;
         if (source && source->IsPlaying()) {
             Pending& p = pending_[static_cast<size_t>(channel)];
             p.clip = engine::Ref<AudioClip>(clip);
@@ -166,32 +168,54 @@ void AudioManager::PlaySoundEff2D(AudioClip* clip, bool loop, ActionEx act, floa
             return;
         }
     }
-    if (!source) source = GetCurrentAudioSource();
+    if (!source) {
+        slot = CurrentAudioSlot();
+        source = Channel(slot);
+    }
     if (!source) return;
-    const int slot = static_cast<int>(std::find_if(audioSourceList.begin(), audioSourceList.end(),
-                                                   [&](const auto& r) { return r.Get() == source; }) -
-                                      audioSourceList.begin());
-    if (slot < kChannelCount) {
+    if (slot >= 0 && slot < kChannelCount) {
         // A sound taking the channel ends any fade or hand-over still running on it.
-        fades_[static_cast<size_t>(slot)].active = false;
-        pending_[static_cast<size_t>(slot)].act = ActionEx();
+        EndFade(slot);
+        Pending& p = pending_[static_cast<size_t>(slot)];
+        if (p.clip.WasSet()) {
+            p.clip.Reset();
+            p.act = ActionEx();
+        }
     }
     source->SetLoop(loop);
     source->SetClip(clip);
     source->SetVolume(volume * effVolumScale);
     source->Play();
+    if (slot >= 0 && slot < kChannelCount) MarkBusy(slot, clip, loop);
     if (act) ScheduleAfterClip(clip, std::move(act));
+}
+
+void AudioManager::MarkBusy(int slot, AudioClip* clip, bool loop) {
+    AudioSource* s = Channel(slot);
+    if (!s || !s->IsPlaying()) {
+        knownBusyUntil_[static_cast<size_t>(slot)] = 0;
+        return;
+    }
+    // A little short of the end, so a rounding at the very end is asked about, not assumed.
+    knownBusyUntil_[static_cast<size_t>(slot)] =
+        loop ? 1e300 : engine::Time::unscaledTime() + clip->GetLengthExact() - 1e-3;
 }
 
 void AudioManager::ScheduleAfterClip(AudioClip* clip, ActionEx act) {
     RunEnv::DelayCall(clip->GetLength(), engine::Delegate<>([act = std::move(act)] { act(engine::Value()); }));
 }
 
-AudioSource* AudioManager::GetCurrentAudioSource() const {
-    for (int i = constSource; i < static_cast<int>(audioSourceList.size()); ++i)
-        if (AudioSource* s = Channel(i); s && !s->IsPlaying()) return s;
-    return Channel(0);
+int AudioManager::CurrentAudioSlot() const {
+    const double now = engine::Time::unscaledTime();
+    for (int i = constSource; i < static_cast<int>(audioSourceList.size()); ++i) {
+        // A channel the manager started and whose sound cannot have ended yet is busy.
+        if (i < kChannelCount && knownBusyUntil_[static_cast<size_t>(i)] > now) continue;
+        if (AudioSource* s = Channel(i); s && !s->IsPlaying()) return i;
+    }
+    return 0;
 }
+
+AudioSource* AudioManager::GetCurrentAudioSource() const { return Channel(CurrentAudioSlot()); }
 
 bool AudioManager::IsPlaySoundEff(const std::string& eff) const {
     for (const auto& r : audioSourceList)
@@ -202,7 +226,10 @@ bool AudioManager::IsPlaySoundEff(const std::string& eff) const {
 void AudioManager::StopSoundEff(const std::string& eff) {
     for (size_t i = 0; i < audioSourceList.size(); ++i) {
         AudioSource* s = audioSourceList[i].Get();
-        if (s && s->IsPlaying() && ClipNamed(s, eff)) s->Stop();
+        if (s && s->IsPlaying() && ClipNamed(s, eff)) {
+            s->Stop();
+            if (i < knownBusyUntil_.size()) knownBusyUntil_[i] = 0;
+        }
     }
 }
 
@@ -211,6 +238,7 @@ void AudioManager::StopSoundEff(AudioClip* clip) {
 }
 
 void AudioManager::StopAllSoudEff() {
+    ForgetBusy();
     for (auto& r : audioSourceList)
         if (AudioSource* s = r.Get()) s->Stop();
 }
@@ -243,12 +271,14 @@ void AudioManager::SetEFFVolumScale(float scale) {
 }
 
 void AudioManager::Pause() {
+    ForgetBusy();
     if (AudioSource* m = musicAudio.Get()) m->Pause();
     for (auto& r : audioSourceList)
         if (AudioSource* s = r.Get()) s->Pause();
 }
 
 void AudioManager::UnPause() {
+    ForgetBusy();
     if (AudioSource* m = musicAudio.Get()) m->UnPause();
     for (auto& r : audioSourceList)
         if (AudioSource* s = r.Get()) s->UnPause();
@@ -281,6 +311,7 @@ void AudioManager::StartFade(int slot, float to, float seconds, AfterFade then) 
     AudioSource* s = SlotSource(slot);
     if (!s) return;
     Fade& f = fades_[static_cast<size_t>(slot)];
+    if (!f.active) ++activeFades_;
     f.active = true;
     f.from = s->GetVolume();
     f.to = Clamp01(to);
@@ -289,13 +320,23 @@ void AudioManager::StartFade(int slot, float to, float seconds, AfterFade then) 
     f.then = then;
 }
 
+void AudioManager::EndFade(int slot) {
+    Fade& f = fades_[static_cast<size_t>(slot)];
+    if (!f.active) return;
+    f.active = false;
+    --activeFades_;
+}
+
 void AudioManager::StepFades(float dt) {
-    for (int slot = 0; slot <= kMusicSlot; ++slot) {
+    // Only as far as the last running fade: most frames have one or two, or none.
+    int left = activeFades_;
+    for (int slot = kMusicSlot; slot >= 0 && left > 0; --slot) {
         Fade& f = fades_[static_cast<size_t>(slot)];
         if (!f.active) continue;
+        --left;
         AudioSource* s = SlotSource(slot);
         if (!s) {
-            f.active = false;
+            EndFade(slot);
             continue;
         }
         f.elapsed += dt;
@@ -304,7 +345,7 @@ void AudioManager::StepFades(float dt) {
         const float k = done ? 1.f : f.elapsed / f.duration;
         s->SetVolume(f.from + (f.to - f.from) * k);
         if (!done) continue;
-        f.active = false;
+        EndFade(slot);
         if (f.then == AfterFade::SwapIn) SwapIn(slot);
     }
 }
@@ -323,18 +364,27 @@ void AudioManager::SwapIn(int slot) {
     s->SetVolume(0);
     StartFade(slot, effVolumScale * p.volume, kFixedFade);
     s->Play();
+    MarkBusy(slot, clip, p.loop);
     if (act) ScheduleAfterClip(clip, std::move(act));
 }
 
-void AudioManager::OnTick() {
+void AudioManager::OnTick() { Tick(engine::Time::deltaTime()); }
+
+void AudioManager::Tick(float dt) {
     if (!built_ || !musicAudio) return;
-    StepFades(engine::Time::deltaTime());
+    StepFades(dt);
     bool voice = false;
-    for (int i = 0; i < proConstSource && i < static_cast<int>(audioSourceList.size()); ++i)
+    const double now = engine::Time::unscaledTime();
+    for (int i = 0; i < proConstSource && i < static_cast<int>(audioSourceList.size()); ++i) {
+        if (i < kChannelCount && knownBusyUntil_[static_cast<size_t>(i)] > now) {
+            voice = true;
+            break;
+        }
         if (AudioSource* s = Channel(i); s && s->IsPlaying()) {
             voice = true;
             break;
         }
+    }
     if (voice)
         MusicAvoid(0.4f, 0.01f);
     else

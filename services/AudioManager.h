@@ -83,6 +83,10 @@ public:
     engine::AudioClip* GetClipByName(const std::string& pack, const std::string& name, bool cache = true);
     void Init() override {}
 
+    // One frame of the manager's own work: fades, hand-overs and the music ducking (the frame
+    // tick calls it with the scaled frame time).
+    void Tick(float dt);
+
     // The channel at `index` (0..24), or nullptr.
     engine::AudioSource* Channel(int index) const;
 
@@ -110,12 +114,21 @@ private:
 
     void StartFade(int slot, float to, float seconds, AfterFade then = AfterFade::Nothing);
     void StepFades(float dt);
+    void EndFade(int slot);
+    int CurrentAudioSlot() const;
     void SwapIn(int slot);
     engine::AudioSource* SlotSource(int slot) const;
     static void ScheduleAfterClip(engine::AudioClip* clip, ActionEx act);
     void Build();
 
+    // Marks a channel the manager just started: until (unscaled) `until` it is known to play,
+    // so the free-pool search need not ask it. 0: unknown, ask the channel.
+    void MarkBusy(int slot, engine::AudioClip* clip, bool loop);
+    void ForgetBusy() { knownBusyUntil_.fill(0); }
+
     std::array<Fade, kChannelCount + 1> fades_{};
+    std::array<double, kChannelCount> knownBusyUntil_{};
+    int activeFades_ = 0;
     std::array<Pending, kChannelCount> pending_{};
     float avoidCut_ = 1;  // the factor the lowered music is at (of bgmVolumScale)
     bool built_ = false;
