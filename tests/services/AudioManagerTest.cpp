@@ -5,6 +5,8 @@
 #include "tests/services/AudioUiWorld.h"
 
 #include "engine/audio/AudioListener.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "services/AudioManager.h"
 
 namespace audioui_test {
@@ -232,8 +234,17 @@ TEST_F(AudioManagerTest, ScriptsReachTheSoundEntries) {
     EXPECT_FLOAT_EQ(am().effVolumScale, 0.5f);
     Run("LuaCall.StopAllSounds()");
     EXPECT_FALSE(am().IsPlaySoundEff("Hall/Sound/Comvoice"));
-    LuaCall::PlayClickSound();
+    // A button subscribed with SetOptEvent plays the click sound on its click.
+    engine::Node* btnNode = engine::Node::Create("Btn");
+    btnNode->UseTransform<engine::RectTransform>();
+    auto* btn = btnNode->AddComponent<engine::Button>();
+    int clicks = 0;
+    LuaCall::SetOptEvent(btnNode->GetTransform(), "PointClick", ActionEx([&](engine::Value) { ++clicks; }), true);
+    btn->GetOnClick()->Invoke();
+    EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(am().IsPlaySoundEff("Hall/Sound/Comui_click"));
+    EXPECT_EQ(am().Channel(10)->GetClip()->GetName(), "Hall/Sound/Comui_click");
+    EXPECT_FLOAT_EQ(am().Channel(10)->GetVolume(), 0.5f);  // volume 1 × the effect factor
 }
 
 }  // namespace
