@@ -29,6 +29,15 @@ bool LangEndsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+template <class F>
+void LangQuietly(F&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+        // silent by design: a node without its language is no reason to stop the others
+    }
+}
+
 }  // namespace
 
 std::string FwMultiLang::GetCurLang() { return LocalStorage::Instance().GetString("Language", ""); }
@@ -54,22 +63,10 @@ void FwMultiLang::OnDestroy() {
 void FwMultiLang::Apply() {
     const std::string lang = GetCurLang();
     // Each step on its own: a failure of one (a script error included) does not stop the next.
-    try {
-        ApplyText();
-    } catch (const std::exception&) {
-    }
-    try {
-        ApplyAnim(lang);
-    } catch (const std::exception&) {
-    }
-    try {
-        ApplyImg();
-    } catch (const std::exception&) {
-    }
-    try {
-        ApplyNodes(lang);
-    } catch (const std::exception&) {
-    }
+    LangQuietly([&] { ApplyText(); });
+    LangQuietly([&] { ApplyAnim(lang); });
+    LangQuietly([&] { ApplyImg(); });
+    LangQuietly([&] { ApplyNodes(lang); });
 }
 
 void FwMultiLang::ApplyText() {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <sys/utsname.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <thread>
 
@@ -246,10 +247,15 @@ bool Platform::OpenUrl(std::string_view url) {
         return false;
     }
     lastUrl_.assign(url);
+    return OpenLastUrl();
+}
+
+bool Platform::OpenLastUrl() {
     if (!sdlVideo_) {
         Log::Info("platform: open " + lastUrl_);
         return true;
     }
+    // SDL starts the desktop's opener directly (no shell reads the address).
     if (SDL_OpenURL(lastUrl_.c_str()) != 0) {
         Log::Warning(std::string("platform: cannot open the address: ") + SDL_GetError());
         return false;
@@ -268,16 +274,19 @@ bool Platform::OpenLocalFile(const std::string& absolutePath) {
             Log::Error("platform: refused to open a file name with control characters");
             return false;
         }
-    lastUrl_ = "file://" + absolutePath;
-    if (!sdlVideo_) {
-        Log::Info("platform: open " + lastUrl_);
-        return true;
+    // Percent-encoded, so a space, "#" or "?" in a file name stays part of the path.
+    static const char* const kHex = "0123456789ABCDEF";
+    lastUrl_ = "file://";
+    for (unsigned char c : absolutePath) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            lastUrl_ += static_cast<char>(c);
+        } else {
+            lastUrl_ += '%';
+            lastUrl_ += kHex[c >> 4];
+            lastUrl_ += kHex[c & 15];
+        }
     }
-    if (SDL_OpenURL(lastUrl_.c_str()) != 0) {
-        Log::Warning(std::string("platform: cannot open the file: ") + SDL_GetError());
-        return false;
-    }
-    return true;
+    return OpenLastUrl();
 }
 
 std::string Platform::SystemLocale() const {

@@ -74,6 +74,7 @@ public:
 private:
     Platform() = default;
     bool Open(const PlatformOptions& options);
+    bool OpenLastUrl();
     void Translate(const ::SDL_Event& e);
 
     SDL_Window* window_ = nullptr;

@@ -206,6 +206,7 @@ TEST_F(UiMgrTest, WebViewAddresses) {
     test_support::TempDir content;
     std::filesystem::create_directories(content.File("web"));
     std::ofstream(content.File("web/help.html")) << "<p>help</p>";
+    std::ofstream(content.File("web/a page#1.html")) << "<p>one</p>";
     engine::Application::SetAssetsPath(content.Path());
     Node* n = Node::Create("Web");
     n->UseTransform<engine::RectTransform>();
@@ -221,6 +222,10 @@ TEST_F(UiMgrTest, WebViewAddresses) {
 
     web->LoadUrl("web/help.html", true, cb);
     EXPECT_EQ(engine::Platform::Get().LastOpenedUrl(), "file://" + content.File("web/help.html"));
+    web->LoadUrl("web/a page#1.html", true, cb);  // the name stays a path in the address
+    EXPECT_EQ(engine::Platform::Get().LastOpenedUrl(), "file://" + content.File("web/a%20page%231.html"));
+    web->LoadUrl("web/missing.html", true, cb);
+    EXPECT_TRUE(Logged("platform: no local file to open"));
     for (const char* bad : {"../secret.txt", "/etc/passwd", "web\\..\\..\\x", "web/../../x"}) {
         log->Clear();
         web->LoadUrl(bad, true, cb);
@@ -231,7 +236,7 @@ TEST_F(UiMgrTest, WebViewAddresses) {
         web->LoadUrl(bad, false, cb);
         EXPECT_TRUE(Logged("WebviewController: refused the address")) << bad;
     }
-    EXPECT_EQ(engine::Platform::Get().LastOpenedUrl(), "file://" + content.File("web/help.html"));
+    EXPECT_EQ(engine::Platform::Get().LastOpenedUrl(), "file://" + content.File("web/a%20page%231.html"));
     web->View()->PageNavigates("sprout://reward/coins?n=3");
     web->View()->PageRequestsClose();
     EXPECT_EQ(got, (std::vector<std::string>{"reward/coins", "OnWebClose"}));
