@@ -7,7 +7,10 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "services/AudioManager.h"
+#include "services/AudioMgr.h"
+#include "tests/support/FakeNative.h"
 
 namespace audioui_test {
 namespace {
@@ -245,6 +248,36 @@ TEST_F(AudioManagerTest, ScriptsReachTheSoundEntries) {
     EXPECT_TRUE(am().IsPlaySoundEff("Hall/Sound/Comui_click"));
     EXPECT_EQ(am().Channel(10)->GetClip()->GetName(), "Hall/Sound/Comui_click");
     EXPECT_FLOAT_EQ(am().Channel(10)->GetVolume(), 0.5f);  // volume 1 × the effect factor
+}
+
+}  // namespace
+}  // namespace audioui_test
+
+namespace audioui_test {
+namespace {
+
+// The Android diagnostic shows each stream's largest volume, asked every frame; off Android it
+// leaves its texts alone.
+TEST_F(AudioUiWorld, AndroidDiagnosticShowsStreamMaxima) {
+    auto runtime = std::make_shared<test_support::FakeAndroidRuntime>();
+    runtime->Class(AudioMgr::kServiceClass)->On(AudioMgr::maxVolume, [](const std::vector<NativeValue>& args) {
+        return NativeValue(int32_t{10 + NativeAs<int>(args.at(0), -1)});
+    });
+    AndroidRuntime::Install(runtime);
+    engine::Node* n = engine::Node::Create("Diag");
+    n->SetActive(false);
+    auto* diag = n->AddComponent<AudioMgr>();
+    auto* music = engine::Node::Create("Music")->AddComponent<engine::Text>();
+    auto* dtmf = engine::Node::Create("Dtmf")->AddComponent<engine::Text>();
+    diag->STREAM_MUSIC_Text = engine::Ref<engine::Text>(music);
+    diag->STREAM_DTMF_Text = engine::Ref<engine::Text>(dtmf);
+    n->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(music->GetText(), "13");
+    EXPECT_EQ(dtmf->GetText(), "18");
+    EXPECT_EQ(runtime->Class(AudioMgr::kServiceClass)->Count(AudioMgr::maxVolume), 7);
+    AndroidRuntime::Install(nullptr);
+    AudioMgr::AudioService().reset();
 }
 
 }  // namespace
