@@ -19,12 +19,12 @@ using engine::AudioSource;
 
 namespace {
 
-constexpr const char* kBgmKey = "bgmVolumScale";
-constexpr const char* kEffKey = "effVolumScale";
-constexpr float kFixedFade = 0.2f;
-constexpr float kMusicFadeIn = 0.5f;
+constexpr const char* kAudioBgmKey = "bgmVolumScale";
+constexpr const char* kAudioEffKey = "effVolumScale";
+constexpr float kAudioFixedFade = 0.2f;
+constexpr float kAudioMusicFadeIn = 0.5f;
 
-float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f; }
+float AudioClamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f; }
 
 // The pack without one trailing "/".
 std::string AudioPackTrimmed(const std::string& pack) {
@@ -47,8 +47,8 @@ void AudioManager::Build() {
     engine::Node* node = GetNode();
     if (!node->GetComponent<engine::AudioListener>()) node->AddComponent<engine::AudioListener>();
     LocalStorage& store = LocalStorage::Instance();
-    if (store.HasKey(kBgmKey)) bgmVolumScale = Clamp01(store.GetFloat(kBgmKey));
-    if (store.HasKey(kEffKey)) effVolumScale = Clamp01(store.GetFloat(kEffKey));
+    if (store.HasKey(kAudioBgmKey)) bgmVolumScale = AudioClamp01(store.GetFloat(kAudioBgmKey));
+    if (store.HasKey(kAudioEffKey)) effVolumScale = AudioClamp01(store.GetFloat(kAudioEffKey));
 
     auto* music = node->AddComponent<AudioSource>();
     music->playOnAwake = false;
@@ -96,7 +96,7 @@ void AudioManager::PlayMusic(AudioClip* clip, float volume) {
     if (!m || !clip) return;
     m->SetClip(clip);
     m->SetVolume(0);
-    StartFade(kMusicSlot, bgmVolumScale * volume, kMusicFadeIn);
+    StartFade(kMusicSlot, bgmVolumScale * volume, kAudioMusicFadeIn);
     m->Play();
 }
 
@@ -164,7 +164,7 @@ void AudioManager::PlaySoundEff2D(AudioClip* clip, bool loop, ActionEx act, floa
             p.loop = loop;
             p.volume = volume;
             p.act = std::move(act);
-            StartFade(channel, 0, kFixedFade, AfterFade::SwapIn);
+            StartFade(channel, 0, kAudioFixedFade, AfterFade::SwapIn);
             return;
         }
     }
@@ -259,15 +259,15 @@ void AudioManager::PlayMixSound(const std::string& pack, const std::string& file
 // --- Volumes and the whole bank ---------------------------------------------------------------
 
 void AudioManager::SetBGMVolumScale(float scale) {
-    bgmVolumScale = Clamp01(scale);
+    bgmVolumScale = AudioClamp01(scale);
     // A lowered music stays lowered; it comes back to the new factor when the voice ends.
     StartFade(kMusicSlot, isAvoiding ? bgmVolumScale * avoidCut_ : bgmVolumScale, 1.f);
-    LocalStorage::Instance().SetFloat(kBgmKey, bgmVolumScale);
+    LocalStorage::Instance().SetFloat(kAudioBgmKey, bgmVolumScale);
 }
 
 void AudioManager::SetEFFVolumScale(float scale) {
-    effVolumScale = Clamp01(scale);
-    LocalStorage::Instance().SetFloat(kEffKey, effVolumScale);
+    effVolumScale = AudioClamp01(scale);
+    LocalStorage::Instance().SetFloat(kAudioEffKey, effVolumScale);
 }
 
 void AudioManager::Pause() {
@@ -314,7 +314,7 @@ void AudioManager::StartFade(int slot, float to, float seconds, AfterFade then) 
     if (!f.active) ++activeFades_;
     f.active = true;
     f.from = s->GetVolume();
-    f.to = Clamp01(to);
+    f.to = AudioClamp01(to);
     f.duration = std::isfinite(seconds) ? std::max(0.f, seconds) : 0.f;
     f.elapsed = 0;
     f.then = then;
@@ -362,7 +362,7 @@ void AudioManager::SwapIn(int slot) {
     s->SetLoop(p.loop);
     s->SetClip(clip);
     s->SetVolume(0);
-    StartFade(slot, effVolumScale * p.volume, kFixedFade);
+    StartFade(slot, effVolumScale * p.volume, kAudioFixedFade);
     s->Play();
     MarkBusy(slot, clip, p.loop);
     if (act) ScheduleAfterClip(clip, std::move(act));

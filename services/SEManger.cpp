@@ -17,7 +17,7 @@ using engine::Node;
 using engine::ParticleSystem;
 
 namespace {
-constexpr const char* kSePack = "hall/se";
+constexpr const char* kSeBundle = "hall/se";
 
 std::vector<ParticleSystem*> SeParticles(Node* node) {
     std::vector<ParticleSystem*> out;
@@ -47,7 +47,7 @@ int SEManger::PoolFor(const std::string& SEName) {
         dic.erase(it);
         templates_.erase(SEName);
     }
-    auto* asset = dynamic_cast<engine::TemplateAsset*>(ResMgr::Instance().GetAsset(kSePack, SEName, "prefab"));
+    auto* asset = dynamic_cast<engine::TemplateAsset*>(ResMgr::Instance().GetAsset(kSeBundle, SEName, "prefab"));
     if (!asset || !asset->GetRoot()) {
         Logger::Error<SEManger>("SpawnSEwithScreen", "screen effect not found: " + SEName);
         return -1;
