@@ -207,10 +207,11 @@ void AudioManager::ScheduleAfterClip(AudioClip* clip, ActionEx act) {
 
 int AudioManager::CurrentAudioSlot() const {
     const double now = engine::Time::unscaledTime();
-    for (int i = constSource; i < static_cast<int>(audioSourceList.size()); ++i) {
+    const int n = std::min(static_cast<int>(audioSourceList.size()), kChannelCount);
+    for (int i = std::max(constSource, 0); i < n; ++i) {
         // A channel the manager started and whose sound cannot have ended yet is busy.
-        if (i < kChannelCount && knownBusyUntil_[static_cast<size_t>(i)] > now) continue;
-        if (AudioSource* s = Channel(i); s && !s->IsPlaying()) return i;
+        if (knownBusyUntil_[static_cast<size_t>(i)] > now) continue;
+        if (AudioSource* s = audioSourceList[static_cast<size_t>(i)].Get(); s && !s->IsPlaying()) return i;
     }
     return 0;
 }
@@ -311,7 +312,7 @@ void AudioManager::StartFade(int slot, float to, float seconds, AfterFade then) 
     AudioSource* s = SlotSource(slot);
     if (!s) return;
     Fade& f = fades_[static_cast<size_t>(slot)];
-    if (!f.active) ++activeFades_;
+    if (!f.active) fading_[static_cast<size_t>(fadingCount_++)] = slot;
     f.active = true;
     f.from = s->GetVolume();
     f.to = AudioClamp01(to);
@@ -324,16 +325,21 @@ void AudioManager::EndFade(int slot) {
     Fade& f = fades_[static_cast<size_t>(slot)];
     if (!f.active) return;
     f.active = false;
-    --activeFades_;
+    for (int i = 0; i < fadingCount_; ++i)
+        if (fading_[static_cast<size_t>(i)] == slot) {
+            fading_[static_cast<size_t>(i)] = fading_[static_cast<size_t>(--fadingCount_)];
+            break;
+        }
 }
 
 void AudioManager::StepFades(float dt) {
-    // Only as far as the last running fade: most frames have one or two, or none.
-    int left = activeFades_;
-    for (int slot = kMusicSlot; slot >= 0 && left > 0; --slot) {
+    // Over a copy: a finished hand-over starts the next fade of its slot.
+    const std::array<int, kChannelCount + 1> fading = fading_;
+    const int count = fadingCount_;
+    for (int i = 0; i < count; ++i) {
+        const int slot = fading[static_cast<size_t>(i)];
         Fade& f = fades_[static_cast<size_t>(slot)];
         if (!f.active) continue;
-        --left;
         AudioSource* s = SlotSource(slot);
         if (!s) {
             EndFade(slot);

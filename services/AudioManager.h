@@ -127,8 +127,10 @@ private:
     void ForgetBusy() { knownBusyUntil_.fill(0); }
 
     std::array<Fade, kChannelCount + 1> fades_{};
+    // The slots with a running fade, in no order (most frames have one or two, or none).
+    std::array<int, kChannelCount + 1> fading_{};
+    int fadingCount_ = 0;
     std::array<double, kChannelCount> knownBusyUntil_{};
-    int activeFades_ = 0;
     std::array<Pending, kChannelCount> pending_{};
     float avoidCut_ = 1;  // the factor the lowered music is at (of bgmVolumScale)
     bool built_ = false;
