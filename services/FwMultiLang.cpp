@@ -75,7 +75,8 @@ void FwMultiLang::ApplyText() {
     if (!fn) return;
     const engine::Value args[1] = {engine::Value(mKey)};
     engine::Value result = fn->Call(args);
-    engine::NodeText::Set(GetNode(), result.IsNil() ? std::string() : result.ToString());
+    if (result.IsNil()) return;  // no text for the key: the node keeps its own
+    engine::NodeText::Set(GetNode(), result.ToString());
 }
 
 void FwMultiLang::ApplyAnim(const std::string& lang) {
