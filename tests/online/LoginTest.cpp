@@ -241,7 +241,10 @@ TEST_F(OnlineTest, FacadeOperationsBuildTheirRequests) {
     EXPECT_EQ(byCmd[204]["mailcode"], 421);
     EXPECT_EQ(byCmd[202]["password"], "newpw");
     EXPECT_EQ(byCmd.count(0), 0u);
-    EXPECT_EQ(Json::parse(r[0].json)["dataversion"], "new");
+    // Replies arrive in completion order; the remote-data ones carry the record's JSON.
+    int withData = 0;
+    for (auto& e : r) withData += Json::parse(e.json).value("dataversion", "") == "new";
+    EXPECT_EQ(withData, 2);
     EXPECT_EQ(api.Requests().size(), 9u);
 }
 
