@@ -53,10 +53,11 @@ public:
 
 private:
     void Route(const std::string& path);
-    LoopbackServer server_;
     mutable std::mutex mutex_;
     std::vector<Received> received_;
     std::map<std::string, Handler> handlers_;
+    // Last, so it stops (and its handler threads end) before the records go.
+    LoopbackServer server_;
 };
 
 }  // namespace test_support

@@ -28,11 +28,12 @@ public:
     std::vector<Received> Events(const std::string& eventName) const;
 
 private:
-    LoopbackServer server_;
     mutable std::mutex mutex_;
     std::vector<Received> received_;
     int failCount_ = 0;
     int failStatus_ = 500;
+    // Last, so it stops (and its handler threads end) before the records go.
+    LoopbackServer server_;
 };
 
 }  // namespace test_support
