@@ -1,0 +1,142 @@
+// Timelines driven by scripts through FwLuaRun and LuaCall, and the facade's colour, grid,
+// toggle, slider and canvas entries.
+#include "tests/script/LuaCallWorld.h"
+
+#include "engine/timeline/TimelinePlayer.h"
+#include "engine/timeline/TimelineTypes.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
+#include "script/FwLuaRun.h"
+
+namespace luacall_test {
+namespace {
+
+class LuaCallTimelineTest : public LuaCallWorld {
+protected:
+    void SetUp() override {
+        LuaCallWorld::SetUp();
+        InstallTimeline(World::Get());
+    }
+    TimelinePlayer* Director(Node* root, const char* path, double duration) {
+        std::string error;
+        auto a = TimelineAsset::FromJson("{\"duration\": " + std::to_string(duration) + "}", "t.timeline.json", nullptr, &error);
+        Node* n = root->Find(path);
+        auto* p = n->GetComponent<TimelinePlayer>();
+        p->SetAssetOwned(a);
+        return p;
+    }
+    std::vector<std::string> Printed(std::string_view prefix) const {
+        std::vector<std::string> out;
+        for (auto& l : log->Texts(LogLevel::Info))
+            if (l.rfind(prefix, 0) == 0) out.push_back(l);
+        return out;
+    }
+};
+
+// Two PlayTimeLine calls before the stop: only the second callback runs, once, with the node;
+// a stop listener hears every stop; pause and resume from scripts keep the time.
+TEST_F(LuaCallTimelineTest, ScriptPlaysPausesAndHearsTheStop) {
+    assets.Add("level", R"(
+        function start()
+            self:PlayTimeLine(Director, function(t) print("TL:first") end)
+            self:PlayTimeLine(Director, function(t) print("TL:done " .. t.gameObject.name) end)
+            self:RegStopCallBack(Director, function(p) print("TL:stop " .. tostring(LuaCall.TimelineIsPause(p))) end)
+        end
+        _G.pause = function() LuaCall.TimelinePause(Director) ; return LuaCall.TimelineIsPause(Director) end
+        _G.resume = function() LuaCall.TimelineResume(Director) end
+        _G.again = function() self:PlayTimeLine(Director) end
+    )");
+    Node* root = Load(R"({"nodes": [{"name": "Level", "components": [{"type": "FwLuaRun", "fields": {"luaScripts": [{"asset": "level"}]}}],
+        "children": [{"name": "Director_FGO", "components": [{"type": "TimelinePlayer"}]}]}]})");
+    TimelinePlayer* p = Director(root, "Director_FGO", 0.5);
+    Frames(10);
+    EXPECT_TRUE(p->IsPlaying());
+    EXPECT_TRUE(Run("return pause()").AsBool());
+    const double at = p->GetTime();
+    Frames(30);
+    EXPECT_DOUBLE_EQ(p->GetTime(), at);
+    Run("resume()");
+    Frames(40);
+    EXPECT_EQ(Printed("TL:"), (std::vector<std::string>{"TL:done Director_FGO", "TL:stop true"}));
+    Run("again()");
+    Frames(40);
+    EXPECT_EQ(Printed("TL:"), (std::vector<std::string>{"TL:done Director_FGO", "TL:stop true", "TL:stop true"}));
+    Run("LuaCall.TimelinePlay(nil)");
+    EXPECT_TRUE(HasError("LuaCall.TimelinePlay: the timeline player is nil"));
+    EXPECT_TRUE(Run("return LuaCall.TimelineIsPause(nil)").AsBool());
+    EXPECT_TRUE(HasError("LuaCall.TimelineIsPause: the timeline player is nil"));
+}
+
+// A script's timeline callbacks leave with its node: the player's later stop calls nothing.
+TEST_F(LuaCallTimelineTest, CallbacksOfADestroyedScriptNodeAreDropped) {
+    assets.Add("ctl", R"(
+        function start()
+            local d = LuaCall.FindTheChild(LuaCall.FindTheChild(transform.parent, "Stage"), "Director")
+            self:PlayTimeLine(d, function() print("TL:late") end)
+            self:RegStopCallBack(d, function() print("TL:late stop") end)
+        end)");
+    Node* root = Load(R"({"nodes": [{"name": "Root", "children": [
+        {"name": "Ctl", "components": [{"type": "FwLuaRun", "fields": {"luaScripts": [{"asset": "ctl"}]}}]},
+        {"name": "Stage", "children": [{"name": "Director", "components": [{"type": "TimelinePlayer"}]}]}]}]})");
+    TimelinePlayer* p = Director(root, "Stage/Director", 1.0);
+    Frames(2);
+    EXPECT_EQ(p->StoppedListenerCount(), 2u);
+    Object::Destroy(root->Find("Ctl"));
+    Frames(1);
+    EXPECT_EQ(p->StoppedListenerCount(), 0u);
+    Frames(70);
+    EXPECT_TRUE(Printed("TL:").empty());
+    EXPECT_FALSE(p->HasGraph());
+}
+
+TEST_F(LuaCallTimelineTest, ColoursGridsTogglesSlidersAndCanvases) {
+    Node* root = Load(R"({"nodes": [{"name": "Canvas", "transform": {"type": "RectTransform"},
+        "components": [{"type": "Canvas", "fields": {"sortingOrder": 3}}], "children": [
+        {"name": "Red", "transform": {"type": "RectTransform"}, "components": [{"type": "Image", "fields": {"color": [1, 0, 0, 0.5]}}]},
+        {"name": "Grid", "transform": {"type": "RectTransform", "fields": {"sizeDelta": [400, 100]}},
+         "components": [{"type": "GridLayoutGroup", "fields": {"cellSize": [50, 80]}}],
+         "children": [{"name": "a", "children": [{"name": "old"}]}, {"name": "b"}, {"name": "c"}, {"name": "d"}, {"name": "e"}, {"name": "f"}]},
+        {"name": "Tog", "components": [{"type": "Toggle"}]},
+        {"name": "Plain"}]}]})");
+    Env().Set("canvas", Value(root->GetTransform()));
+    EXPECT_EQ(Run("return LuaCall.GetHexadecimalColorString(LuaCall.FindTheChild(canvas, 'Red'))").ToString(), "FF0000");
+    EXPECT_EQ(Run("return LuaCall.GetHexadecimalColorString(LuaCall.FindTheChild(canvas, 'Plain'))").ToString(), "000000");
+    Run("LuaCall.HexadecimalColorToAim(LuaCall.FindTheChild(canvas, 'Red'), '#00FF80')");
+    EXPECT_EQ(Run("return LuaCall.GetHexadecimalColorString(LuaCall.FindTheChild(canvas, 'Red'))").ToString(), "00FF80");
+
+    Run("LuaCall.InitGridLayout(LuaCall.FindTheChild(canvas, 'Grid'), 4)");
+    Frames(1);
+    Node* grid = root->Find("Grid");
+    EXPECT_FLOAT_EQ(grid->GetComponent<GridLayoutGroup>()->cellSize.x, 100);
+    EXPECT_FLOAT_EQ(grid->GetComponent<GridLayoutGroup>()->cellSize.y, 80);
+    EXPECT_EQ(grid->Find("a")->GetChildCount(), 0);
+    EXPECT_TRUE(grid->Find("d")->GetActiveSelf());
+    EXPECT_FALSE(grid->Find("e")->GetActiveSelf());
+    Run("LuaCall.InitGridLayout(LuaCall.FindTheChild(canvas, 'Grid'), 0)");
+    EXPECT_TRUE(HasError("InitGridLayout: the count must be at least 1"));
+
+    Run(R"(tog = LuaCall.FindTheChild(canvas, 'Tog')
+           heard = {}
+           LuaCall.AddTogListener(tog, function(on) heard[#heard + 1] = 'first ' .. tostring(on) end, false)
+           LuaCall.AddTogListener(tog, function(on) heard[#heard + 1] = 'second ' .. tostring(on) end, true)
+           LuaCall.SetToggleValue(tog, true))");
+    EXPECT_EQ(Run("return table.concat(heard, ',')").ToString(), "second true");
+    EXPECT_TRUE(Run("return LuaCall.GetToggleValue(tog)").AsBool());
+    EXPECT_FALSE(Run("return LuaCall.GetToggleValue(LuaCall.FindTheChild(canvas, 'Plain'))").AsBool());
+    EXPECT_TRUE(log->Contains("toggle is null!!!"));
+    Run("LuaCall.SetSliderValue(tog, 3)");
+    EXPECT_TRUE(HasError("slider is Null!!!!!!!"));
+
+    EXPECT_EQ(Run("return LuaCall.GetCanvasSortId(canvas)").AsInt(), 3);
+    Run("LuaCall.SetCanvasSortId(canvas, 7)");
+    EXPECT_EQ(root->GetComponent<Canvas>()->sortingOrder, 7);
+    EXPECT_EQ(Run("return LuaCall.GetCanvasSortId(LuaCall.FindTheChild(canvas, 'Plain'))").AsInt(), 0);
+    EXPECT_TRUE(Run("return LuaCall.GetRootUiRect(LuaCall.FindTheChild(canvas, 'Red')) ~= nil").AsBool());
+    EXPECT_TRUE(Run("return LuaCall.GetCanvasGroup(canvas) == nil").AsBool());
+}
+
+}  // namespace
+}  // namespace luacall_test
