@@ -11,6 +11,7 @@
 #include "presentation/SkelAnimationControlAsset.h"
 
 void RegisterPresentationTypes(engine::TypeRegistry& r) {
+    if (r.Find("MessengerLevelController")) return;
     if (!r.Find("AnimatorStateControlAsset.ParamType"))
         r.Enum("AnimatorStateControlAsset.ParamType", {{"Float", 0}, {"Int", 1}, {"Trigger", 2}, {"Bool", 3}});
     r.Register<MixSoundPlayableAsset>();

@@ -13,6 +13,7 @@
 namespace engine {
 
 void RegisterTimelineTypes(TypeRegistry& r) {
+    if (r.Find("TimelinePlayer")) return;  // registering again would bump the registry's version
     if (!r.Find("TimelineWrap")) r.Enum("TimelineWrap", {{"None", 0}, {"Hold", 1}, {"Loop", 2}});
     if (!r.Find("TimelinePlayState")) r.Enum("TimelinePlayState", {{"Paused", 0}, {"Playing", 1}});
     r.Register<ClipAsset>();
