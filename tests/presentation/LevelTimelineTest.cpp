@@ -4,6 +4,9 @@
 // animator clips setting their states.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "boot/RunEnv.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/Animator.h"
@@ -187,6 +190,26 @@ TEST_F(LevelTimelineTest, SkeletalAndAnimatorClipsSetTheirStatesAtClipStart) {
                                       "bad.timeline.json", nullptr, &bad),
               nullptr);
     EXPECT_NE(bad.find("bad.timeline.json: tracks[0].clips[0].asset.track: must be an animation track index"), std::string::npos) << bad;
+}
+
+}  // namespace
+
+namespace {
+
+// The example of docs/content-format.md is a valid timeline.
+TEST_F(LevelTimelineTest, DocumentedExampleLoads) {
+    std::ifstream in(std::string(SPROUT_SOURCE_DIR) + "/docs/content-format.md");
+    std::stringstream buf;
+    buf << in.rdbuf();
+    const std::string doc = buf.str();
+    size_t at = doc.find("## Timelines");
+    ASSERT_NE(at, std::string::npos);
+    size_t open = doc.find("```json\n", at), close = doc.find("```\n", open + 8);
+    ASSERT_NE(open, std::string::npos);
+    auto a = Load(doc.substr(open + 8, close - open - 8));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Tracks().size(), 6u);
+    EXPECT_DOUBLE_EQ(a->GetDuration(), 6);
 }
 
 }  // namespace
