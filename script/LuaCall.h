@@ -206,6 +206,12 @@ public:
     static void AddTogListener(engine::Transform* togTrans, ActionEx act, bool once);
     static void RemoveTogListener(engine::Transform* togTrans);
     static void SetSliderValue(engine::Transform* trans, float value);  // "slider is Null!!!!!!!"
+    // Entry `index` of the vertex distances of the node's UIPolygon (checked: an error line).
+    static void SetPolygonValue(engine::Transform* trans, int index, float value);
+    // Scale factor OrginalScale -> 0.7 over time/2, then 0.7 -> targetScale over time/2, then
+    // the node is deactivated and callback(node) runs.
+    static void ScaleAndFadeOut(engine::Transform* trans, float time, float OrginalScale, float targetScale,
+                                ActionEx callback);
 
     // Registers the global `LuaCall` for scripts.
     static void Register(engine::TypeRegistry& registry);
@@ -215,5 +221,6 @@ public:
 
 private:
     static void RegisterWidgets(engine::TypeBuilder<engine::Object>& t);
+    static void RegisterUtilHelpers(engine::TypeRegistry& registry);
     static void ReInject(engine::Transform* parent, engine::Transform* nd, const std::string& name, bool fwFirst);
 };

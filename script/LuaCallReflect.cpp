@@ -226,6 +226,7 @@ void LuaCall::Register(engine::TypeRegistry& registry) {
     RegisterEvents(t);
     RegisterContent(t);
     RegisterWidgets(t);
+    RegisterUtilHelpers(registry);
 }
 
 void LuaCall::ResetForTests() {

@@ -19,7 +19,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UIPolygon.h"
 #include "engine/ui/ToggleGroup.h"
+#include "script/DoTw.h"
 #include "script/HtmlColor.h"
 #include "script/LuaCall.h"
 #include "script/LuaCallNode.h"
@@ -194,6 +196,51 @@ void LuaCall::SetSliderValue(Transform* trans, float value) {
     s->SetValue(value);
 }
 
+void LuaCall::SetPolygonValue(Transform* trans, int index, float value) {
+    if (auto* p = WidgetOf<engine::UIPolygon>(trans)) p->SetValue(index, value);
+}
+
+void LuaCall::ScaleAndFadeOut(Transform* trans, float time, float OrginalScale, float targetScale, ActionEx callback) {
+    if (!trans) return;
+    engine::Ref<Transform> node(trans);
+    DoTw::DoScale(trans, OrginalScale, 0.7f, time * 0.5f, ActionEx([node, time, targetScale, callback](Value) {
+                      Transform* t = node.Get();
+                      if (!t) return;
+                      DoTw::DoScale(t, 0.7f, targetScale, time * 0.5f, ActionEx([node, callback](Value) {
+                                        if (Transform* t2 = node.Get()) t2->GetNode()->SetActive(false);
+                                        // The callback runs once the node is hidden.
+                                        if (callback) callback(Value(node.Get()));
+                                    }));
+                  }));
+}
+
+void LuaCall::RegisterUtilHelpers(engine::TypeRegistry& registry) {
+    // The canvas helpers of the shell's utilities live beside the facade they share.
+    auto N = [](const Value& v, const char* op, int arg) { return LuaCallNode::Of(v, op, arg); };
+    registry.Static("Util")
+        .StaticMethod("GetCanvasSortId", [N](Value v) { return GetCanvasSortId(N(v, "GetCanvasSortId", 1)); })
+        .StaticMethod("SetCanvasSortId", [N](Value v, int id) { SetCanvasSortId(N(v, "SetCanvasSortId", 1), id); })
+        .StaticMethod("GetCanvasGroup", [N](Value v) { return GetCanvasGroup(N(v, "GetCanvasGroup", 1)); })
+        .StaticMethod("GetContent", [N](Value v) { return GetScrollContent(N(v, "GetContent", 1)); })
+        .StaticMethod("CreateFromTemplate",
+                      [](std::string pack, std::string file) { return CreateFromTemplate(pack, file); })
+        .StaticMethod("RegOnClick", [N](Value v, ActionEx act) { RegOnClick(N(v, "RegOnClick", 1), std::move(act)); })
+        .StaticMethod("SetBtnText",
+                      [N](Value v, Value str) {
+                          if (str.IsString()) SetBtnText(N(v, "SetBtnText", 1), str.AsString());
+                      })
+        .StaticMethod("SetText",
+                      [N](Value v, Value child, Value txt) {
+                          Transform* t = N(v, "SetText", 1);
+                          if (!t) return;
+                          Transform* target = child.IsString() && !child.AsString().empty() ? t->Find(child.AsString()) : t;
+                          if (!target) return;
+                          if (auto* label = target->GetNode()->GetComponent<engine::Text>())
+                              label->SetText(txt.IsNil() ? std::string() : txt.ToString());
+                      },
+                      engine::Optional{1});
+}
+
 void LuaCall::RegisterWidgets(engine::TypeBuilder<engine::Object>& t) {
     auto N = [](const Value& v, const char* op, int arg) { return LuaCallNode::Of(v, op, arg); };
     t.StaticMethod("TimelineIsPause",
@@ -256,5 +303,12 @@ void LuaCall::RegisterWidgets(engine::TypeBuilder<engine::Object>& t) {
                       [N](Value v, ActionEx act, bool once) { AddTogListener(N(v, "AddTogListener", 1), std::move(act), once); },
                       engine::Optional{1})
         .StaticMethod("RemoveTogListener", [N](Value v) { RemoveTogListener(N(v, "RemoveTogListener", 1)); })
-        .StaticMethod("SetSliderValue", [N](Value v, float x) { SetSliderValue(N(v, "SetSliderValue", 1), x); });
+        .StaticMethod("SetSliderValue", [N](Value v, float x) { SetSliderValue(N(v, "SetSliderValue", 1), x); })
+        .StaticMethod("SetPolygonValue",
+                      [N](Value v, int index, float x) { SetPolygonValue(N(v, "SetPolygonValue", 1), index, x); })
+        .StaticMethod("ScaleAndFadeOut",
+                      [N](Value v, float time, float from, float to, ActionEx cb) {
+                          ScaleAndFadeOut(N(v, "ScaleAndFadeOut", 1), time, from, to, std::move(cb));
+                      },
+                      engine::Optional{1});
 }

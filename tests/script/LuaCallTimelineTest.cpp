@@ -9,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UIPolygon.h"
+#include "engine/ui/WorldText.h"
 #include "script/FwLuaRun.h"
 
 namespace luacall_test {
@@ -136,6 +138,45 @@ TEST_F(LuaCallTimelineTest, ColoursGridsTogglesSlidersAndCanvases) {
     EXPECT_EQ(Run("return LuaCall.GetCanvasSortId(LuaCall.FindTheChild(canvas, 'Plain'))").AsInt(), 0);
     EXPECT_TRUE(Run("return LuaCall.GetRootUiRect(LuaCall.FindTheChild(canvas, 'Red')) ~= nil").AsBool());
     EXPECT_TRUE(Run("return LuaCall.GetCanvasGroup(canvas) == nil").AsBool());
+}
+
+// 3D text as a text holder, the rich mesh text, the polygon graphic's checked index, shrinking
+// and hiding, and the canvas helpers of Util.
+TEST_F(LuaCallTimelineTest, WorldTextPolygonScaleAndFadeOutAndUtilHelpers) {
+    Node* root = Load(R"({"nodes": [{"name": "Canvas", "transform": {"type": "RectTransform"},
+        "components": [{"type": "Canvas", "fields": {"sortingOrder": 5}}], "children": [
+        {"name": "Sign", "components": [{"type": "WorldText", "fields": {"text": "old"}}]},
+        {"name": "Rich", "components": [{"type": "WorldText", "fields": {"richText": true}}]},
+        {"name": "Radar", "transform": {"type": "RectTransform"}, "components": [{"type": "UIPolygon", "fields": {"sides": 5}}]},
+        {"name": "Pop"}]}]})");
+    Env().Set("canvas", Value(root->GetTransform()));
+    EXPECT_EQ(Run("return LuaCall.GetText(canvas, 'Sign')").ToString(), "old");
+    Run("LuaCall.SetText(canvas, 'Sign', 'new')");
+    EXPECT_EQ(root->Find("Sign")->GetComponent<WorldText>()->GetText(), "new");
+    Run("LuaCall.SetMeshText(LuaCall.FindTheChild(canvas, 'Rich'), '<b>Hi</b> <color=#f00>there</color>')");
+    auto* rich = root->Find("Rich")->GetComponent<WorldText>();
+    EXPECT_EQ(rich->VisibleText(), "Hi there");
+    Run("LuaCall.SetMeshText(LuaCall.FindTheChild(canvas, 'Sign'), 'ignored')");  // not a rich text
+    EXPECT_EQ(root->Find("Sign")->GetComponent<WorldText>()->GetText(), "new");
+
+    Run("radar = LuaCall.FindTheChild(canvas, 'Radar') LuaCall.SetPolygonValue(radar, 2, 0.25) LuaCall.SetPolygonValue(radar, 5, 1)");
+    auto* poly = root->Find("Radar")->GetComponent<UIPolygon>();
+    ASSERT_GE(poly->VerticesDistances.size(), 3u);
+    EXPECT_FLOAT_EQ(poly->VerticesDistances[2], 0.25f);
+    EXPECT_TRUE(HasError("UIPolygon on 'Radar': vertex 5 is not one of its 5 corners"));
+
+    Run("done = nil LuaCall.ScaleAndFadeOut(LuaCall.FindTheChild(canvas, 'Pop'), 0.4, 1, 0.2, function(n) done = n.name end)");
+    RunUntil(0.25);
+    EXPECT_LT(root->Find("Pop")->GetTransform()->GetLocalScale().x, 0.7f);  // into the second half
+    EXPECT_TRUE(root->Find("Pop")->GetActiveSelf());
+    RunUntil(0.5);
+    EXPECT_FALSE(root->Find("Pop")->GetActiveSelf());
+    EXPECT_EQ(Global("done").ToString(), "Pop");
+
+    EXPECT_EQ(Run("return Util.GetCanvasSortId(canvas)").AsInt(), 5);
+    Run("Util.SetCanvasSortId(canvas, 9) Util.SetText(canvas, 'Sign', 'x')");
+    EXPECT_EQ(root->GetComponent<Canvas>()->sortingOrder, 9);
+    EXPECT_TRUE(Run("return Util.GetContent(canvas) == nil and Util.GetCanvasGroup(canvas) == nil").AsBool());
 }
 
 }  // namespace
