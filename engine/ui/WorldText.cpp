@@ -96,6 +96,7 @@ void WorldText::Collect(const RenderView& view, DrawList& list) {
 void WorldText::Reflect(TypeBuilder<WorldText>& t) {
     t.Base<Renderer>()
         .Property("text", &WorldText::GetText, &WorldText::SetText, true)
+        .Method("SetText", &WorldText::SetText)
         .Field("font", &WorldText::font)
         .Field("fontSize", &WorldText::fontSize)
         .Field("pixelsPerUnit", &WorldText::pixelsPerUnit)
