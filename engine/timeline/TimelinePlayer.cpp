@@ -141,8 +141,10 @@ void TimelinePlayer::NotifyStopped() {
     Ref<TimelinePlayer> self(this);
     // Listeners added or removed by a listener take effect from the next stop.
     auto listeners = stopListeners_;
-    for (auto& [id, fn] : listeners) {
+    for (auto& entry : listeners) {
         if (!self) return;
+        const int id = entry.first;
+        const StopListener& fn = entry.second;
         if (std::none_of(stopListeners_.begin(), stopListeners_.end(), [&](const auto& p) { return p.first == id; }))
             continue;
         try {
