@@ -193,6 +193,8 @@ public:
     static engine::Rect GetRootUiRect(engine::Transform* trans, bool* found);
     static void SetOrderLayer(engine::Transform* trans, int layer);
     static void SetOrderLayerName(engine::Transform* trans, const std::string& name);
+    // The sprite renderer of `trans` takes the material of `sample`'s (both must have one).
+    static void SetMaterial(engine::Transform* trans, engine::Transform* sample);
     static engine::CanvasGroup* GetCanvasGroup(engine::Transform* obj);
     static int GetCanvasSortId(engine::Transform* obj);
     static void SetCanvasSortId(engine::Transform* obj, int id);

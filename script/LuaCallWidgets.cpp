@@ -118,6 +118,12 @@ void LuaCall::SetOrderLayer(Transform* trans, int layer) {
     if (auto* r = WidgetOf<engine::Renderer>(trans)) r->sortingOrder = layer;
 }
 
+void LuaCall::SetMaterial(Transform* trans, Transform* sample) {
+    auto* to = WidgetOf<engine::SpriteRenderer>(trans);
+    auto* from = WidgetOf<engine::SpriteRenderer>(sample);
+    if (to && from) to->SetSharedMaterial(from->GetSharedMaterial());
+}
+
 void LuaCall::SetOrderLayerName(Transform* trans, const std::string& name) {
     if (auto* r = WidgetOf<engine::Renderer>(trans)) r->SetSortingLayerName(name);
 }
@@ -290,6 +296,8 @@ void LuaCall::RegisterWidgets(engine::TypeBuilder<engine::Object>& t) {
                           auto* r = WidgetOf<engine::Renderer>(N(v, "GetOrderLayerName", 1));
                           return r ? Value(r->GetSortingLayerName()) : Value();
                       })
+        .StaticMethod("SetMaterial",
+                      [N](Value v, Value sample) { SetMaterial(N(v, "SetMaterial", 1), N(sample, "SetMaterial", 2)); })
         .StaticMethod("GetCanvasGroup", [N](Value v) { return GetCanvasGroup(N(v, "GetCanvasGroup", 1)); })
         .StaticMethod("GetCanvasSortId", [N](Value v) { return GetCanvasSortId(N(v, "GetCanvasSortId", 1)); })
         .StaticMethod("SetCanvasSortId", [N](Value v, int id) { SetCanvasSortId(N(v, "SetCanvasSortId", 1), id); })
