@@ -2,6 +2,7 @@
 // toggle, slider and canvas entries.
 #include "tests/script/LuaCallWorld.h"
 
+#include "engine/timeline/SkeletalControlTarget.h"
 #include "engine/timeline/TimelinePlayer.h"
 #include "engine/timeline/TimelineTypes.h"
 #include "engine/ui/Canvas.h"
@@ -16,10 +17,28 @@
 namespace luacall_test {
 namespace {
 
+// Stands in for a skeletal animation: records the speeds a script gives it.
+class SpeedDouble : public Component, public SkeletalControlTarget {
+    SPROUT_OBJECT(SpeedDouble, Component)
+public:
+    std::vector<float> speeds;
+    Node* SkeletalNode() const override { return GetNode(); }
+    void ClearSkeletalTrack(int) override {}
+    bool SetSkeletalAnimation(int, std::string_view, bool) override { return true; }
+    void UpdateSkeletalState(float) override {}
+    void SetBonesToSetupPose() override {}
+    void SetSkeletalTimeScale(float s) override { speeds.push_back(s); }
+    static void Reflect(TypeBuilder<SpeedDouble>& t) { t.Base<Component>(); }
+};
+
 class LuaCallTimelineTest : public LuaCallWorld {
 protected:
     void SetUp() override {
         LuaCallWorld::SetUp();
+        if (!TypeRegistry::Get().Find("SpeedDouble")) {
+            TypeRegistry::Get().Register<SpeedDouble>();
+            Env().RefreshTypes();
+        }
         InstallTimeline(World::Get());
     }
     TimelinePlayer* Director(Node* root, const char* path, double duration) {
@@ -70,6 +89,25 @@ TEST_F(LuaCallTimelineTest, ScriptPlaysPausesAndHearsTheStop) {
     EXPECT_TRUE(HasError("LuaCall.TimelinePlay: the timeline player is nil"));
     EXPECT_TRUE(Run("return LuaCall.TimelineIsPause(nil)").AsBool());
     EXPECT_TRUE(HasError("LuaCall.TimelineIsPause: the timeline player is nil"));
+}
+
+// The skeleton forms: play sets each skeleton's speed to 1, pause to 0; a missing list is empty.
+TEST_F(LuaCallTimelineTest, PlayAndPauseWithSkeletons) {
+    assets.Add("skel", R"(
+        function start()
+            self:PlayTimeLine(Director, { Pip, Pip.gameObject:GetComponent("SpeedDouble") })
+            self:PauseTimeLine(Director, { Pip })
+            self:PauseTimeLine(Director, nil)
+        end)");
+    Node* root = Load(R"({"nodes": [{"name": "Level", "components": [{"type": "FwLuaRun", "fields": {"luaScripts": [{"asset": "skel"}]}}],
+        "children": [{"name": "Director_FGO", "components": [{"type": "TimelinePlayer"}]},
+                     {"name": "Pip_FGO", "components": [{"type": "SpeedDouble"}]}]}]})");
+    TimelinePlayer* p = Director(root, "Director_FGO", 1.0);
+    Frames(1);
+    EXPECT_EQ(root->Find("Pip_FGO")->GetComponent<SpeedDouble>()->speeds, (std::vector<float>{1, 1, 0}));
+    EXPECT_TRUE(p->IsPaused());
+    EXPECT_TRUE(p->HasGraph());
+    EXPECT_TRUE(Errors().empty());
 }
 
 // A script's timeline callbacks leave with its node: the player's later stop calls nothing.
