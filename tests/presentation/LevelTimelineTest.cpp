@@ -22,11 +22,14 @@
 #include "engine/timeline/SkeletalControlTarget.h"
 #include "engine/timeline/TimelinePlayer.h"
 #include "engine/timeline/TimelineTypes.h"
+#include "presentation/AnimationEvent.h"
 #include "presentation/MessengerLevelController.h"
 #include "presentation/MixSoundRoute.h"
 #include "presentation/PresentationTypes.h"
 #include "presentation/SignalReceiverWithString.h"
 #include "script/ScriptTypes.h"
+#include "services/EventMgr.h"
+#include "services/EvtParam.h"
 #include "services/Messenger.h"
 #include "services/ServiceTypes.h"
 
@@ -195,6 +198,23 @@ TEST_F(LevelTimelineTest, SkeletalAndAnimatorClipsSetTheirStatesAtClipStart) {
 }  // namespace
 
 namespace {
+
+// Animation events reach the event bus: SendEvent with "", OnAnimEvt under the scripts' key of
+// "EvtAnimEvt".
+TEST_F(LevelTimelineTest, AnimationEventsRaiseBusEvents) {
+    RunEnv::GetLuaEnv().DoString("EventMsg = { EvtAnimEvt = 'AnimKey', Landed = 'Landed' }", "keys");
+    auto* ev = root->AddComponent<AnimationEvent>();
+    std::vector<std::string> got;
+    int owner = 0;
+    EventMgr::Instance()->Reg("Landed", EventHandlerDelegate([&](EvtParam& p) { got.push_back("Landed:" + p.data.ToString()); }),
+                              Value(static_cast<int64_t>(reinterpret_cast<intptr_t>(&owner))));
+    EventMgr::Instance()->Reg("AnimKey", EventHandlerDelegate([&](EvtParam& p) { got.push_back("AnimKey:" + p.data.ToString()); }),
+                              Value(static_cast<int64_t>(reinterpret_cast<intptr_t>(&owner))));
+    const Value landed[] = {Value("Landed")};
+    root->SendMessage("SendEvent", landed);
+    ev->OnAnimEvt("jump");
+    EXPECT_EQ(got, (std::vector<std::string>{"Landed:", "AnimKey:jump"}));
+}
 
 // The example of docs/content-format.md is a valid timeline.
 TEST_F(LevelTimelineTest, DocumentedExampleLoads) {
