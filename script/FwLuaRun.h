@@ -80,6 +80,14 @@ public:
     // Reruns the injection pass over the whole subtree (re-injection from scripts).
     void Inject();
 
+    // Live reload, after the text of `luaScripts` changed. When the table defines "onReload",
+    // the scripts run again in the same table (its state stays) and onReload() is called.
+    // Otherwise "ondestroy" runs, the table is built anew and "awake", "onEnabled" and "start"
+    // run again. False when a script failed (the error is written as at creation).
+    bool Reload();
+    // Whether one of `luaScripts` is this asset.
+    bool UsesScript(const engine::TextAsset* asset) const;
+
     static void Reflect(engine::TypeBuilder<FwLuaRun>& t);
 
 protected:
@@ -95,6 +103,8 @@ private:
     void CallUpdate();
     void RunTasks();
     void DropScript();
+    // Reads the lifecycle functions out of the script table.
+    void BindLifecycle(engine::LuaEnv& env);
 
     std::vector<std::unique_ptr<Injection>> injections;
     std::unique_ptr<std::vector<std::shared_ptr<FwTask>>> timerTask;

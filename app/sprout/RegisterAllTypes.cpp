@@ -23,6 +23,11 @@ namespace sprout {
 
 // One visible place where every layer registers its types, bottom up.
 void RegisterAllTypes() {
+    // Once per process: not every layer's registration may run twice (a static class would get
+    // its members twice).
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
     auto& r = engine::TypeRegistry::Get();
     engine::RegisterCoreTypes(r);
     engine::RegisterPhysicsTypes(r);
@@ -42,6 +47,7 @@ void RegisterAllTypes() {
     DoTw::Register(r);
     RegisterOnlineTypes(r);
     RegisterStartTypes(r);
+    DocumentTypes();
 }
 
 }  // namespace sprout
