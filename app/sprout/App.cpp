@@ -14,6 +14,8 @@
 #include "engine/reflect/ReferenceWriter.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/ErrorOverlay.h"
+#include "content/AssetManager.h"
+#include "engine/assets/SceneAsset.h"
 #include "services/EventMgr.h"
 
 #include "boot/RunEnv.h"
@@ -162,24 +164,79 @@ bool App::Start() {
     else World::Get().SetClock(std::make_unique<RealClock>());
     assets_ = std::make_unique<AssetFolder>(options_.assetsDir);
 
-    if (!OpenScene()) return false;
+    if (!OpenScene(options_.scene, "")) return false;
     if (options_.watch)
-        watch_ = std::make_unique<LiveReload>(*assets_, options_.scene, [this] { ReloadScene(); });
+        watch_ = std::make_unique<LiveReload>(*assets_, scenePath_, [this] { ReloadScene(); });
     started_ = true;
     return true;
 }
 
-bool App::OpenScene() {
+namespace {
+// Asset references of a scene from a bundle name assets of that bundle.
+class AppBundleScene : public engine::AssetResolver {
+public:
+    explicit AppBundleScene(std::string bundle) : bundle_(std::move(bundle)) {}
+    engine::Object* ResolveAsset(std::string_view bundle, std::string_view asset, std::string& error) override {
+        return AssetManager::Instance()->ResolveAsset(bundle.empty() ? std::string_view(bundle_) : bundle, asset, error);
+    }
+
+private:
+    std::string bundle_;
+};
+
+struct AppSceneRequest {
+    bool pending = false;
+    std::string path, bundle;
+};
+AppSceneRequest& PendingScene() {
+    static AppSceneRequest request;
+    return request;
+}
+}  // namespace
+
+void App::RequestScene(std::string path, std::string bundle) {
+    auto& r = PendingScene();
+    r.pending = true;
+    r.path = std::move(path);
+    r.bundle = std::move(bundle);
+}
+
+void App::SwitchSceneIfRequested() {
+    auto& r = PendingScene();
+    if (!r.pending) return;
+    r.pending = false;
+    std::string bundle = r.bundle;
+    // A name without a bundle is first looked for beside the current scene.
+    if (bundle.empty() && !sceneBundle_.empty()) {
+        std::string error;
+        AppBundleScene beside(sceneBundle_);
+        if (dynamic_cast<engine::SceneAsset*>(beside.ResolveAsset("", r.path, error))) bundle = sceneBundle_;
+    }
+    if (!OpenScene(r.path, bundle)) engine::Log::Error("Scenes.Load: cannot open '" + r.path + "'" + (bundle.empty() ? "" : " of bundle '" + bundle + "'"));
+}
+
+bool App::OpenScene(const std::string& path, const std::string& bundle) {
     using namespace engine;
     std::string error;
-    auto text = assets_->ReadFile(options_.scene, &error);
+    std::optional<std::string> text;
+    std::unique_ptr<AppBundleScene> inBundle;
+    if (bundle.empty()) {
+        text = assets_->ReadFile(path, &error);
+    } else {
+        inBundle = std::make_unique<AppBundleScene>(bundle);
+        if (auto* asset = dynamic_cast<SceneAsset*>(inBundle->ResolveAsset("", path, error))) text = asset->GetText();
+        else if (error.empty()) error = "'" + path + "' is not a scene";
+    }
     if (!text) {
         Log::Error("sprout: cannot open the scene: " + error);
         return false;
     }
-    SceneLoader loader(assets_.get());
-    auto scene = loader.LoadScene(*text, options_.scene);
+    SceneLoader loader(inBundle ? static_cast<AssetResolver*>(inBundle.get()) : assets_.get());
+    auto scene = loader.LoadScene(*text, path);
     if (!scene) return false;
+    scenePath_ = path;
+    sceneBundle_ = bundle;
+    if (watch_) watch_->SetScenePath(bundle.empty() ? path : "");
     World::Get().Scenes().Add(std::move(scene), LoadMode::Single);
     return true;
 }
@@ -187,10 +244,26 @@ bool App::OpenScene() {
 bool App::ReloadScene() {
     // Everything goes, the nodes that survive scene loads too: the scene starts as at launch.
     engine::World::Get().Scenes().Clear();
-    return OpenScene();
+    return OpenScene(scenePath_, sceneBundle_);
 }
 
-void App::Frame() { engine::World::Get().Frame(); }
+void RegisterAppTypes(engine::TypeRegistry& r) {
+    if (r.Find("Scenes")) return;
+    r.Static("Scenes")
+        .TypeDoc("Switching scenes. A scene file replaces the current one after the frame, as the first scene of "
+                 "the run was opened; nodes marked to survive scene loads stay.")
+        .StaticMethod("Load", [](std::string path, std::string bundle) { App::RequestScene(std::move(path), std::move(bundle)); },
+                      engine::Optional{1})
+        .Doc("Opens the scene file `path`: from `bundle` when given; else beside the current scene (its bundle), "
+             "else from the assets folder.")
+        .Params({"path", "bundle"});
+}
+
+void App::Frame() {
+    engine::World::Get().Frame();
+    SwitchSceneIfRequested();
+    if (watch_) watch_->Poll();
+}
 
 void App::Stop() {
     watch_.reset();
@@ -220,7 +293,6 @@ int App::Run() {
         if (options_.frames >= 0 && frames >= options_.frames) break;
         Frame();
         ++frames;
-        if (watch_) watch_->Poll();
         if (HandleBackKey()) break;
         if (!options_.headless) {
             next += std::chrono::microseconds(static_cast<long long>(1000000 / std::max(1.0, FrameRate())));

@@ -23,6 +23,8 @@ public:
     LiveReload& operator=(const LiveReload&) = delete;
 
     bool IsWatching() const { return fd_ >= 0; }
+    // The scene file whose change reloads the scene ("" for none: a scene from a bundle).
+    void SetScenePath(std::string path) { scenePath_ = std::move(path); }
     // Reads what changed since the last call (never blocks) and applies it.
     void Poll();
     // Applies a change of one file (a path relative to the assets folder).

@@ -47,6 +47,7 @@ void RegisterAllTypes() {
     DoTw::Register(r);
     RegisterOnlineTypes(r);
     RegisterStartTypes(r);
+    RegisterAppTypes(r);
     DocumentTypes();
 }
 
