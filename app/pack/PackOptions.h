@@ -15,6 +15,7 @@ struct PackOptions {
     std::vector<std::string> sets;  // only these sets (all when empty)
     bool quiet = false;
     bool help = false;
+    std::string init;  // --init DIR: write the starter game there instead of packing
 };
 
 // nullopt with `error` set on a bad command line.

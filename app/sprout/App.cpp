@@ -303,12 +303,8 @@ int App::Run() {
     }
     int status = 0;
     if (!options_.screenshot.empty()) {
-        if (Presentation::Screenshot(options_.screenshot)) {
-            Log::Info("sprout: screenshot written to " + options_.screenshot);
-        } else {
-            Log::Error("sprout: cannot write the screenshot " + options_.screenshot);
-            status = 1;
-        }
+        // The render layer writes the line either way; a failure fails the run.
+        if (!Presentation::Screenshot(options_.screenshot)) status = 1;
     }
     Log::Info("sprout: stopped after " + std::to_string(frames) + " frames");
     Stop();
