@@ -32,6 +32,8 @@ bool FwLuaRun::Reload() {
             FwLuaRunUpdates::Instance().Add(this);
             FwLuaRunUpdates::Instance().Started(this);
         }
+        // The hook as the new text defines it.
+        if (auto fresh = ScriptChunks::Function(*scriptEnv, "onReload")) hook = fresh;
         bool ok = ScriptChunks::Call(*hook, *this, "onReload");
         engine::Log::Info(ScriptChunks::Describe(*this) + ": reloaded, state kept");
         return ok && self;

@@ -217,7 +217,9 @@ void DocumentTypes() {
     DocumentType(r, "Screen", "The screen (the window, or the headless target).");
     DocumentType(r, "Application", "The running program.");
     DocumentType(r, "Ease", "Tween eases by number, as DoTw and Tween:SetEase take them.");
-    r.Event("EvtBack", "—", "Escape (the back key) was pressed. With no handler registered the program stops.");
+    r.Event("EvtBack", "—",
+            "Escape (the back key) was pressed. With no handler registered the program stops. Like every event name it "
+            "needs its entry in the global table EventMsg (`EventMsg.EvtBack = \"EvtBack\"`).");
     r.Event("EvtAnimEvt", "the key string", "An animation clip event called OnAnimEvt(key) on a script component's node.");
     r.Event("EvtOnPause", "—", "Send it to pause the shared timers (LuaCall.AddTimer); they are received by the Timer service.");
     r.Event("EvtOnResume", "—", "Send it to resume the shared timers.");
