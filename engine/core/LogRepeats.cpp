@@ -1,5 +1,7 @@
 #include "engine/core/LogRepeats.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -50,11 +52,17 @@ void LogRepeats::Filter(LogLevel level, std::string_view line, double now, std::
 }
 
 void LogRepeats::Flush(std::vector<Line>& out) {
+    // In the order the lines were last seen, so the summary reads like the log.
+    std::vector<std::pair<const std::string*, Entry*>> pending;
     for (auto& [text, e] : seen_)
-        if (e.repeats > 0) {
-            out.push_back({e.level, Summary(text, e.repeats)});
-            e.repeats = 0;
-        }
+        if (e.repeats > 0) pending.emplace_back(&text, &e);
+    std::sort(pending.begin(), pending.end(), [](auto& a, auto& b) {
+        return a.second->lastSeen != b.second->lastSeen ? a.second->lastSeen < b.second->lastSeen : *a.first < *b.first;
+    });
+    for (auto& [text, e] : pending) {
+        out.push_back({e->level, Summary(*text, e->repeats)});
+        e->repeats = 0;
+    }
 }
 
 }  // namespace engine
