@@ -27,7 +27,8 @@ std::vector<std::string> DocumentScriptFacade(TypeRegistry& r) {
         {"GetChild", "", {"node", "path"}},
         {"GetChildById", "The child at 0-based index `i`, or nil.", {"node", "i"}},
         {"CheckExist", "The node is there and not destroyed.", {"node"}},
-        {"CheckObjExist", "`x` is not nil (a destroyed node still counts as existing; use CheckExist).", {"x"}},
+        {"CheckObjExist", "`x` is not nil. A node destroyed in an earlier frame reads as nil; in the frame of its "
+                          "DestroyNode it still exists.", {"x"}},
         {"SetActive", "", {"node", "active"}},
         {"SetPosition", "World position.", {"node", "position"}},
         {"SetLocalPosition", "", {"node", "position"}},

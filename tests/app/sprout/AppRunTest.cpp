@@ -243,6 +243,28 @@ TEST_F(AppRun, MissingPictureDrawsTheCheckerboard) {
     EXPECT_NE(t->GetPixel(0, 0), t->GetPixel(engine::MissingPicture::kCell, 0)) << "neighbouring squares differ";
 }
 
+// What docs/script-api.md states about a destroyed node, checked as a script sees it.
+TEST_F(AppRun, CheckObjExistOnADestroyedNode) {
+    Write("Main.scene.json", R"({ "scene": "Main", "nodes": [
+      { "name": "Main", "components": [ { "type": "FwLuaRun", "fields": {
+          "luaScripts": [ { "asset": "scripts/main.lua" } ], "LuaUpdateTime": 0 } } ], "children": [ { "name": "Box_FGO" } ] } ] })");
+    Write("scripts/main.lua", R"(
+local frame = 0
+function update()
+    frame = frame + 1
+    if frame == 1 then
+        LuaCall.DestroyNode(Box)
+        print("same frame: " .. tostring(LuaCall.CheckObjExist(Box)) .. " " .. tostring(LuaCall.CheckExist(Box)))
+    elseif frame == 2 then
+        print("next frame: " .. tostring(LuaCall.CheckObjExist(Box)) .. " " .. tostring(LuaCall.CheckExist(Box)))
+    end
+end)");
+    ASSERT_TRUE(Start(Base()));
+    Frames(4);
+    EXPECT_TRUE(log_->Contains("same frame: true true"));
+    EXPECT_TRUE(log_->Contains("next frame: false false"));
+}
+
 TEST_F(AppRun, FrameRateGivenOnTheCommandLineWins) {
     Write("Main.scene.json", R"({ "nodes": [] })");
     struct Case {
