@@ -106,14 +106,14 @@ void CaptureSink::Clear() {
 }
 
 namespace {
-void Deliver(LogState& s, LogLevel level, std::string_view line) {
+void LogDeliver(LogState& s, LogLevel level, std::string_view line) {
     for (auto& sink : s.sinks) sink->Write(level, line);
     // Copy so a subscriber may unsubscribe itself.
     auto subs = s.subscribers;
     for (auto& [id, fn] : subs) fn(level, line);
 }
 
-double SteadySeconds() {
+double LogSteadySeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
@@ -135,12 +135,12 @@ void Log::Write(LogLevel level, std::string_view line) {
         }
     }
     if (!s.fold || level < LogLevel::Warning) {
-        Deliver(s, level, line);
+        LogDeliver(s, level, line);
         return;
     }
     std::vector<LogRepeats::Line> out;
-    s.repeats.Filter(level, line, s.clock ? s.clock() : SteadySeconds(), out);
-    for (auto& l : out) Deliver(s, l.level, l.text);
+    s.repeats.Filter(level, line, s.clock ? s.clock() : LogSteadySeconds(), out);
+    for (auto& l : out) LogDeliver(s, l.level, l.text);
 }
 
 void Log::SetMinimumLevel(LogLevel level) { State().minimum.store(static_cast<int>(level)); }
@@ -166,7 +166,7 @@ void Log::FlushRepeats() {
     std::lock_guard lock(s.mutex);
     std::vector<LogRepeats::Line> out;
     s.repeats.Flush(out);
-    for (auto& l : out) Deliver(s, l.level, l.text);
+    for (auto& l : out) LogDeliver(s, l.level, l.text);
 }
 
 void Log::SetPositionProvider(std::function<std::string()> provider) {

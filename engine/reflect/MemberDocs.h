@@ -20,7 +20,7 @@ class TypeRegistry;
 struct MemberDoc {
     std::string_view member;
     std::string_view doc;
-    std::vector<const char*> params;
+    std::vector<const char*> params = {};
     std::string_view values = {};  // a field's enumeration (its numbers are listed by name)
 };
 
