@@ -201,6 +201,49 @@ std::vector<std::string> DocumentComponents(TypeRegistry& r) {
     add(DocumentType(r, "RunEnv", "The run environment of the boot scene; needs the children \"MainCamera\" and \"BgCam\" with cameras."));
     add(DocumentType(r, "StartGame", "The boot component: language, frame rate, platform configuration and service endpoints."));
     add(DocumentType(r, "Animation", "Plays animation clips (`*.anim.json`).", {{"wrapMode", "", {}, "WrapMode"}}));
+    add(DocumentType(r, "Node", "A scene node: a name, an active flag, a tag, a layer, components and children.", {
+        {"tag", "Text compared by CompareTag; \"MainCamera\" marks the main camera's node."},
+        {"layer", "0 to 31; cameras draw the layers of their cullingMask."},
+        {"AddComponent", "Adds a component of the registered class `className`.", {"className"}},
+        {"GetComponent", "The node's first component of that class (or a subclass), or nil.", {"className"}},
+        {"SendMessage", "Calls `method(arg)` on every component that has it; returns how many did.", {"method", "arg"}},
+        {"BroadcastMessage", "SendMessage on the node and all its children.", {"method", "arg"}},
+        {"CompareTag", "", {"tag"}},
+        {"SetActive", "Inactive nodes and their children neither tick nor draw.", {"active"}},
+        {"Find", "The first active node of that name in the loaded scenes.", {"name"}},
+        {"Instantiate", "A copy of the node (and its children) under `parent`.", {"original", "parent"}},
+        {"New", "A new empty node under `parent` (or at the root).", {"name", "parent"}},
+        {"DontDestroyOnLoad", "The node's root survives scene loads.", {"node"}},
+    }));
+    add(DocumentType(r, "Transform", "A node's placement handle: position, rotation, scale, parent and children.", {
+        {"position", "World position."},
+        {"localPosition", "Position relative to the parent."},
+        {"eulerAngles", "World rotation as angles in degrees."},
+        {"localEulerAngles", "Rotation relative to the parent, in degrees."},
+        {"lossyScale", "The scale in the world, parents included."},
+        {"Find", "The child at a path of names (\"a/b\").", {"path"}},
+        {"GetChild", "The child at 0-based `index`.", {"index"}},
+        {"SetParent", "With `worldPositionStays` (default true) the node keeps its world placement.", {"parent", "worldPositionStays"}},
+        {"Translate", "Moves by `offset`, in local axes unless `world`.", {"offset", "world"}},
+        {"Rotate", "Rotates by Euler angles in degrees, in local axes unless `world`.", {"angles", "world"}},
+        {"LookAt", "Turns the forward axis to a world point.", {"target"}},
+        {"TransformPoint", "Local point to world.", {"point"}},
+        {"InverseTransformPoint", "World point to local.", {"point"}},
+        {"TransformDirection", "", {"direction"}},
+        {"InverseTransformDirection", "", {"direction"}},
+        {"IsChildOf", "", {"parent"}},
+        {"SetSiblingIndex", "", {"index"}},
+    }));
+    add(DocumentType(r, "Tween", "A running tween, as DoTw functions return it; calls chain (`t:SetEase(Ease.OutBack):SetLoops(2)`).", {
+        {"SetEase", "An ease number of the enumeration Ease.", {"ease"}},
+        {"SetLoops", "`loops` rounds (-1: for ever); `loopType` 0 restarts, 1 goes back and forth.", {"loops", "loopType"}},
+        {"SetDelay", "", {"seconds"}},
+        {"SetUpdate", "With true the tween runs on real time (time scale 0 does not stop it).", {"unscaled"}},
+        {"OnComplete", "", {"fn"}},
+        {"OnStepComplete", "Called at the end of each loop.", {"fn"}},
+        {"OnUpdate", "Called every frame while it runs.", {"fn"}},
+        {"Kill", "With `complete` it first jumps to its end.", {"complete"}},
+    }));
     return missing;
 }
 

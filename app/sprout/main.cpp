@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "app/sprout/App.h"
+#include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->reference) {
+        engine::LogLevel level;
+        if (engine::ParseLogLevel(options->logLevel, level)) engine::Log::SetMinimumLevel(level);
         std::string text = sprout::ReferenceText();
         if (options->referenceFile.empty() || options->referenceFile == "-") {
             std::fputs(text.c_str(), stdout);
