@@ -33,6 +33,8 @@ class TemplateAsset;
 class Texture;
 class Transform;
 class TypeRegistry;
+template <class T>
+class TypeBuilder;
 }  // namespace engine
 
 class TimerTask;
@@ -173,6 +175,42 @@ public:
     static void OpenUrl(const std::string& url);
     static void CopyToClipboard(const std::string& content);
 
+    // --- Sound and effects (LuaCallSound.cpp) -----------------------------------------------
+    static void PlayMusic(const std::string& pack, const std::string& name, float val);
+    // The clip length in seconds; 0 when nothing was played.
+    static float PlaySound(const std::string& pack, const std::string& name, bool loop, ActionEx act, float val,
+                           int channel);
+    // Stops the music; the name of the last music started by name ("" for none).
+    static std::string StopBGM();
+    // One trailing "/" of `pack` is dropped, as when the sound was played.
+    static void StopSound(const std::string& pack, const std::string& name);
+    // One trailing "/" of `pack` is dropped, so it answers for the clip that PlaySound started.
+    static bool IsSoundPlaying(const std::string& pack, const std::string& name);
+    static void StopAllSounds();
+    static void SetBGMVal(float scale);
+    static void SetEFFVal(float scale);
+    static engine::Node* PlayEffect(const std::string& SEName, const engine::Vector3& ScreenVector,
+                                    engine::Transform* camera, int order, const std::string& colorText);
+    static void ClearSE();
+    static void PlayParticle(engine::Transform* trans, bool play);
+    // The click sound of buttons: "ui_click" of "Hall/Sound/Com", once, volume 1, any channel.
+    static void PlayClickSound();
+
+    // --- UI windows, toasts, the web view and the language (LuaCallUi.cpp) -----------------
+    static engine::Node* OpenUi(const std::string& packName, const std::string& name, const std::string& key,
+                                int fixOrder);
+    static engine::Node* OpenMsgBox(const std::string& packName, const std::string& name, const std::string& key);
+    static engine::Node* OpenGuide(const std::string& packName, const std::string& name, const std::string& key);
+    static void ShowTip(const std::string& content, float time);
+    static void CloseUi(const std::string& name);
+    static engine::Node* GetUi(const std::string& name);
+    static void CloseAllUi();
+    static void OpenWebView(engine::Transform* trans, const std::string& url, bool islocal, ActionEx cb);
+    // The stored language ("CN", "EN"; "" when none).
+    static std::string GetLanguage();
+    // Switches the language at run time: open texts, pictures and language nodes follow.
+    static void SetLanguage(const std::string& lang);
+
     // Registers the global `LuaCall` for scripts.
     static void Register(engine::TypeRegistry& registry);
 
@@ -180,5 +218,6 @@ public:
     static void ResetForTests();
 
 private:
+    static void RegisterSoundAndUi(engine::TypeBuilder<engine::Object>& t);
     static void ReInject(engine::Transform* parent, engine::Transform* nd, const std::string& name, bool fwFirst);
 };

@@ -225,6 +225,7 @@ void LuaCall::Register(engine::TypeRegistry& registry) {
     RegisterInput(t);
     RegisterEvents(t);
     RegisterContent(t);
+    RegisterSoundAndUi(t);
 }
 
 void LuaCall::ResetForTests() {

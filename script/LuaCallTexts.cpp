@@ -2,6 +2,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/NodeText.h"
 #include "engine/ui/Text.h"
 #include "script/LuaCall.h"
 
@@ -23,19 +24,11 @@ Node* TextNode(Transform* trans, const std::string& child) {
 }  // namespace
 
 void LuaCall::SetText(Transform* trans, const std::string& child, const std::string& txt) {
-    Node* n = TextNode(trans, child);
-    if (!n) return;
-    // Every text holder of the node; the engine has no 3D text, so labels and input fields.
-    if (auto* label = n->GetComponent<Text>()) label->SetText(txt);
-    if (auto* input = n->GetComponent<InputField>()) input->SetTextWithoutNotify(txt);
+    engine::NodeText::Set(TextNode(trans, child), txt);
 }
 
 std::string LuaCall::GetText(Transform* trans, const std::string& child) {
-    Node* n = TextNode(trans, child);
-    if (!n) return "";
-    if (auto* label = n->GetComponent<Text>()) return label->GetText();
-    if (auto* input = n->GetComponent<InputField>()) return input->GetText();
-    return "";
+    return engine::NodeText::Get(TextNode(trans, child));
 }
 
 void LuaCall::SetBtnText(Transform* btn, const std::string& str) {
