@@ -226,6 +226,8 @@ void LuaCall::Register(engine::TypeRegistry& registry) {
     RegisterEvents(t);
     RegisterContent(t);
     RegisterSoundAndUi(t);
+    RegisterWidgets(t);
+    RegisterUtilHelpers(registry);
 }
 
 void LuaCall::ResetForTests() {

@@ -4,6 +4,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/NodeText.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WorldText.h"
 #include "script/LuaCall.h"
 
 using engine::InputField;
@@ -38,9 +39,14 @@ void LuaCall::SetBtnText(Transform* btn, const std::string& str) {
     if (auto* label = font->GetNode()->GetComponent<Text>()) label->SetText(str);
 }
 
-void LuaCall::SetMeshText(Transform*, const std::string&) {
-    // Rich mesh text has no component in this engine yet: no node has one, so there is nothing
-    // to set (the rule for a missing component).
+void LuaCall::SetMeshText(Transform* trans, const std::string& content) {
+    if (!trans) return;
+    // The rich mesh text: the node's 3D text that reads markup.
+    for (auto* world : trans->GetNode()->GetComponents<engine::WorldText>())
+        if (world->richText) {
+            world->SetText(content);
+            return;
+        }
 }
 
 void LuaCall::SetInputText(Transform* trans, const std::string& str) {
