@@ -16,6 +16,7 @@ struct PackOptions {
     std::string signKey;            // Ed25519 private key (PEM) to sign each "Version.txt" with; "" for none
     bool quiet = false;
     bool help = false;
+    std::string init;  // --init DIR: write the starter game there instead of packing
 };
 
 // nullopt with `error` set on a bad command line.

@@ -1,6 +1,8 @@
 // The content packer: bundles and version files from a source folder, names, errors and the
 // command line's exit codes.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -41,6 +43,8 @@ protected:
         ContentPacker p(*o);
         errors.clear();
         p.SetReporters([](const std::string&) {}, [&](const std::string& e) { errors.push_back(e); });
+        warnings.clear();
+        p.SetWarningReporter([&](const std::string& w) { warnings.push_back(w); });
         return p.Run();
     }
     std::optional<VersionConfig> Version(const std::string& set) {
@@ -48,7 +52,26 @@ protected:
     }
     TempDir src;
     std::vector<std::string> errors;
+    std::vector<std::string> warnings;
 };
+
+// Every file that is left out is named once, with why; the packing itself still succeeds.
+TEST_F(ContentPackerTest, IgnoredFilesAreNamedInWarnings) {
+    src.Write("content/README.md", "notes");
+    ASSERT_TRUE(Pack()) << (errors.empty() ? "" : errors[0]);
+    auto named = [&](const std::string& fragment, const std::string& why) {
+        return std::count_if(warnings.begin(), warnings.end(), [&](const std::string& w) {
+            return w.find(fragment) != std::string::npos && w.find(why) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(named("README.md", "only folders"), 1);
+    EXPECT_EQ(named(".DS_Store", "names starting with '.'"), 1);
+    EXPECT_EQ(named(".git", "names starting with '.'"), 1);
+    EXPECT_EQ(warnings.size(), 3u);
+    // --quiet keeps them back.
+    ASSERT_TRUE(Pack({"--quiet"}));
+    EXPECT_TRUE(warnings.empty());
+}
 
 TEST_F(ContentPackerTest, WritesBundlesAndVersionFilesThatDescribeThem) {
     ASSERT_TRUE(Pack({"--version", "7", "--code-version", "3"})) << (errors.empty() ? "" : errors[0]);
