@@ -319,6 +319,22 @@ TEST_F(ControllerDropTest, LostPointerEndsTheDrag) {
     EXPECT_EQ(Heard(), "A");
 }
 
+// An item switched off while pressed never hears that release; switched on again it takes the
+// next press instead of waiting for the old pointer forever.
+TEST_F(ControllerDropTest, SwitchedOffWhilePressedTakesTheNextPress) {
+    int downs = 0;
+    ctrl->SetOptEvent("PointDown", ActionEx([&](Value) { ++downs; }), false);
+    ctrl->SetOptEvent("EndDrag", ActionEx([](Value) {}), false);
+    Press({-6, 0});
+    item->SetActive(false);
+    Release({-6, 0});
+    item->SetActive(true);
+    Frames(1);
+    Press({-6, 0});
+    Release({-6, 0});
+    EXPECT_EQ(downs, 2);
+}
+
 // The delayed re-enable after a return leaves an item alone that went back to a pool meanwhile
 // and does nothing for an item that is gone.
 TEST_F(ControllerDropTest, ReturnSkipsPooledAndDestroyedItems) {
