@@ -14,8 +14,10 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/tween/TweenTypes.h"
+#include "engine/timeline/TimelineTypes.h"
 #include "interaction/InteractionTypes.h"
 #include "online/OnlineTypes.h"
+#include "presentation/PresentationTypes.h"
 #include "script/DoTw.h"
 #include "script/ScriptTypes.h"
 #include "services/ServiceTypes.h"
@@ -35,6 +37,7 @@ void RegisterAllTypes() {
     engine::RegisterUiTypes(r);
     engine::RegisterAnimTypes(r);
     engine::RegisterTweenTypes(r);
+    engine::RegisterTimelineTypes(r);
     RegisterBootTypes(r);
     ::RegisterPlatformTypes(r);  // the shell's platform configuration
     RegisterContentTypes(r);
@@ -43,6 +46,7 @@ void RegisterAllTypes() {
     DoTw::Register(r);
     RegisterOnlineTypes(r);
     RegisterInteractionTypes(r);
+    RegisterPresentationTypes(r);
     RegisterStartTypes(r);
 }
 
