@@ -15,6 +15,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/timeline/TimelineTypes.h"
+#include "interaction/InteractionTypes.h"
 #include "online/OnlineTypes.h"
 #include "presentation/PresentationTypes.h"
 #include "script/DoTw.h"
@@ -49,6 +50,7 @@ void RegisterAllTypes() {
     RegisterScriptTypes(r);
     DoTw::Register(r);
     RegisterOnlineTypes(r);
+    RegisterInteractionTypes(r);
     RegisterPresentationTypes(r);
     RegisterStartTypes(r);
     RegisterAppTypes(r);
