@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/tween/TweenTypes.h"
+#include "interaction/InteractionTypes.h"
 #include "online/OnlineTypes.h"
 #include "script/DoTw.h"
 #include "script/ScriptTypes.h"
@@ -41,6 +42,7 @@ void RegisterAllTypes() {
     RegisterScriptTypes(r);
     DoTw::Register(r);
     RegisterOnlineTypes(r);
+    RegisterInteractionTypes(r);
     RegisterStartTypes(r);
 }
 

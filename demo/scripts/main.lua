@@ -1,8 +1,8 @@
 -- The boot scene: brings the demo bundle set up to date with a progress bar, then opens the
--- hall. The hall and the level are object templates with scripts from that set; Demo.OpenHall,
--- Demo.OpenLevel and Demo.BackToHall move between them.
+-- hall. The hall and the levels are object templates with scripts from that set; Demo.OpenHall,
+-- Demo.OpenLevel, Demo.OpenSort and Demo.BackToHall move between them.
 local updating = true
-local hall, level
+local hall, level, levelBundle
 
 local function SetProgress(p)
     Fill.gameObject:GetComponent("Image").fillAmount = p
@@ -16,16 +16,24 @@ end
 local function OpenLevel()
     LuaCall.DestroyNode(hall)
     hall = nil
-    level = LuaCall.CreateFromTemplate("demo/level1", "Level1")
+    level, levelBundle = LuaCall.CreateFromTemplate("demo/level1", "Level1"), "demo/level1"
     print("main: level 1 " .. (level and "opened" or "missing"))
+end
+
+-- The sorting level (bundle demo/sort): drag fruit and toys into their containers.
+local function OpenSort()
+    LuaCall.DestroyNode(hall)
+    hall = nil
+    level, levelBundle = LuaCall.CreateFromTemplate("demo/sort", "Sort"), "demo/sort"
+    print("main: sort level " .. (level and "opened" or "missing"))
 end
 
 local function BackToHall()
     LuaCall.DestroyNode(level)
     level = nil
-    ResMgr.UnloadBundle("demo/level1")
+    ResMgr.UnloadBundle(levelBundle)
     LuaCall.FreeScene()
-    print("main: level 1 freed")
+    print(levelBundle == "demo/sort" and "main: sort level freed" or "main: level 1 freed")
     OpenHall()
 end
 
@@ -47,7 +55,7 @@ end
 
 function start()
     -- The global scripts have run by now (their component starts first).
-    Demo.OpenHall, Demo.OpenLevel, Demo.BackToHall = OpenHall, OpenLevel, BackToHall
+    Demo.OpenHall, Demo.OpenLevel, Demo.OpenSort, Demo.BackToHall = OpenHall, OpenLevel, OpenSort, BackToHall
     LuaCall.SetText(Label, "", "Loading…")
     SetProgress(0)
     LuaCall.StartUpdateBundle(transform, Demo.set, OnUpdated, OnFailed)

@@ -1,5 +1,5 @@
--- The hall: a title, a breathing Play button that opens the first level, and a star that
--- wiggles when touched. Button use is reported as statistics (module "Hall").
+-- The hall: a title, a breathing Play button that opens the first level, a Sort button that
+-- opens the sorting level, and a star that wiggles when touched. Button use is reported as statistics (module "Hall").
 function awake()
     LuaCall.EnableSendBtnEvent(true)
     LuaCall.SetText(Title, "", Demo.title)
@@ -7,6 +7,11 @@ function awake()
     LuaCall.RegOnClick(Play, function()
         print("hall: play")
         Demo.OpenLevel()
+    end)
+    LuaCall.SetBtnText(Sort, "Sort")
+    LuaCall.RegOnClick(Sort, function()
+        print("hall: sort")
+        Demo.OpenSort()
     end)
     LuaCall.SetOptEvent(Star, "PointClick", function(btn)
         print("hall: star")
