@@ -241,7 +241,11 @@ void DrawPanel::FollowTouches() {
                    CheckPointRange(CurWay->GetChild(CurPonitId), pos, CheckRange, screen)) {
             CreateDrawImage(CurWay->GetChild(CurPonitId));
             ++CurPonitId;
-            if (CurPonitId >= count) FinishWay();
+            if (CurPonitId >= count) {
+                FinishWay();
+                // The other touches of this frame are not judged against the next way.
+                break;
+            }
         }
     }
     if (touches == 0 && MouseDownFingerId != -1) {
