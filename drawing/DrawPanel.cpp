@@ -228,6 +228,9 @@ void DrawPanel::FollowTouches() {
     Vector3 screen;
     for (int i = 0; i < touches && DrawActived && CurWay; ++i) {
         engine::Touch t = engine::Input::GetTouch(i);
+        // A finger that is lifting reaches nothing: otherwise the lift that finishes a way could
+        // reach the next way's first point and then count as that way's failed lift.
+        if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled) continue;
         Vector3 pos(t.position.x, t.position.y, 0);
         const int count = CurWayPointCount();
         if (MouseDownFingerId == -1) {

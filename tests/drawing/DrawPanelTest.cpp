@@ -134,23 +134,31 @@ TEST_F(DrawPanelTest, TouchFingersShareTheStroke) {
     EXPECT_EQ(p->CurPonitId, 0);
 }
 
-// The release that finishes a way is not judged against the next way: another finger resting
-// on the next way's start in that frame does not advance it.
-TEST_F(DrawPanelTest, FinishingTouchDoesNotStartTheNextWayInTheSameFrame) {
+// The lift that finishes a way is not judged against the next way: lifting on a spot that is
+// also the next way's start neither reaches it nor fails it, and other touches of the finishing
+// frame do not advance the next way.
+TEST_F(DrawPanelTest, FinishingLiftIsNotJudgedAgainstTheNextWay) {
     MultiTouchManager::SetTouchPlatform(true);
-    DrawPanel* p = Panel({{{-6, 0}, {-3, 0}}, {{3, 0}, {6, 0}}});
+    DrawPanel* p = Panel({{{-6, 0}, {-3, 0}}, {{-3, 1}, {3, 1}}, {{3, -2}, {6, -2}}});
     Calls c;
     Activate(p, c);
     TouchDown(1, {-6, 0});
-    Input::InjectTouch(2, PlatformEventType::TouchDown, Screen(3, 0));
-    Input::InjectTouch(1, PlatformEventType::TouchMove, Screen(-3, 0));
-    Frames(1);
+    TouchMove(1, {-3, 0});
     EXPECT_EQ(p->CurWayId, 1);
-    EXPECT_EQ(p->CurPonitId, 0);
     TouchUp(1, {-3, 0});
-    TouchUp(2, {3, 0});
     Frames(1);
+    EXPECT_EQ(p->CurPonitId, 0);
     EXPECT_EQ(c.fails, 0);
+
+    TouchDown(2, {-3, 1});
+    Input::InjectTouch(3, PlatformEventType::TouchDown, Screen(3, -2));
+    Input::InjectTouch(2, PlatformEventType::TouchMove, Screen(3, 1));
+    Frames(1);
+    EXPECT_EQ(p->CurWayId, 2);
+    EXPECT_EQ(p->CurPonitId, 0);
+    // From the next frame on the stroke goes on into the next way with any finger.
+    TouchUp(2, {3, 1});
+    EXPECT_EQ(p->CurPonitId, 1);
 }
 
 // With a fly node: PreWin, the fly, the last step report, and the win after the fly's legs; the
