@@ -13,7 +13,9 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "interaction/MultiTouchManager.h"
 #include "drawing/DrawPanelTip.h"
 
@@ -191,9 +193,17 @@ void DrawPanel::ClearPathAllDrawImage(Transform* parent) {
 }
 
 bool DrawPanel::CheckPointRange(Transform* trans, const Vector3& pos, float range, Vector3& opos) {
-    engine::Camera* cam = GetCamera();
-    if (!trans || !cam) return false;
-    opos = cam->WorldToScreenPoint(trans->GetPosition());
+    if (!trans) return false;
+    // Points on an overlay canvas already stand in screen pixels.
+    engine::Canvas* canvas = trans->GetNode()->GetComponentInParent<engine::Canvas>();
+    if (canvas && canvas->DrawsAsOverlay()) {
+        engine::Vector2 s = engine::RectTransformUtility::WorldToScreenPoint(nullptr, trans->GetPosition());
+        opos = Vector3(s.x, s.y, 0);
+    } else {
+        engine::Camera* cam = GetCamera();
+        if (!cam) return false;
+        opos = cam->WorldToScreenPoint(trans->GetPosition());
+    }
     const float dx = opos.x - pos.x, dy = opos.y - pos.y;
     return std::sqrt(dx * dx + dy * dy) < range;
 }

@@ -28,12 +28,21 @@ local function OpenSort()
     print("main: sort level " .. (level and "opened" or "missing"))
 end
 
+-- The tracing level (bundle demo/trace): trace the number 2.
+local function OpenTrace()
+    LuaCall.DestroyNode(hall)
+    hall = nil
+    level, levelBundle = LuaCall.CreateFromTemplate("demo/trace", "Trace"), "demo/trace"
+    print("main: trace level " .. (level and "opened" or "missing"))
+end
+
 local function BackToHall()
     LuaCall.DestroyNode(level)
     level = nil
     ResMgr.UnloadBundle(levelBundle)
     LuaCall.FreeScene()
-    print(levelBundle == "demo/sort" and "main: sort level freed" or "main: level 1 freed")
+    local names = { ["demo/sort"] = "sort level", ["demo/trace"] = "trace level" }
+    print("main: " .. (names[levelBundle] or "level 1") .. " freed")
     OpenHall()
 end
 
@@ -55,7 +64,8 @@ end
 
 function start()
     -- The global scripts have run by now (their component starts first).
-    Demo.OpenHall, Demo.OpenLevel, Demo.OpenSort, Demo.BackToHall = OpenHall, OpenLevel, OpenSort, BackToHall
+    Demo.OpenHall, Demo.OpenLevel, Demo.OpenSort, Demo.OpenTrace, Demo.BackToHall =
+        OpenHall, OpenLevel, OpenSort, OpenTrace, BackToHall
     LuaCall.SetText(Label, "", "Loading…")
     SetProgress(0)
     LuaCall.StartUpdateBundle(transform, Demo.set, OnUpdated, OnFailed)
