@@ -3,6 +3,7 @@
 #include "boot/RunEnv.h"
 #include "boot/start/StartTypes.h"
 #include "content/ContentTypes.h"
+#include "drawing/DrawingTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/audio/AudioTypes.h"
@@ -51,6 +52,7 @@ void RegisterAllTypes() {
     DoTw::Register(r);
     RegisterOnlineTypes(r);
     RegisterInteractionTypes(r);
+    RegisterDrawingTypes(r);
     RegisterPresentationTypes(r);
     RegisterStartTypes(r);
     RegisterAppTypes(r);

@@ -25,6 +25,9 @@ local function OpenLevel() OpenLevelFrom("demo/level1", "Level1", "level 1") end
 -- The sorting level: drag fruit and toys into their containers.
 local function OpenSort() OpenLevelFrom("demo/sort", "Sort", "sort level") end
 
+-- The tracing level: trace the number 2.
+local function OpenTrace() OpenLevelFrom("demo/trace", "Trace", "trace level") end
+
 local function BackToHall()
     LuaCall.DestroyNode(level)
     level = nil
@@ -52,7 +55,8 @@ end
 
 function start()
     -- The global scripts have run by now (their component starts first).
-    Demo.OpenHall, Demo.OpenLevel, Demo.OpenSort, Demo.BackToHall = OpenHall, OpenLevel, OpenSort, BackToHall
+    Demo.OpenHall, Demo.OpenLevel, Demo.OpenSort, Demo.OpenTrace, Demo.BackToHall =
+        OpenHall, OpenLevel, OpenSort, OpenTrace, BackToHall
     LuaCall.SetText(Label, "", "Loading…")
     SetProgress(0)
     LuaCall.StartUpdateBundle(transform, Demo.set, OnUpdated, OnFailed)
