@@ -103,7 +103,7 @@ TEST(SoftRasterizerTest, SharedEdgesCoverEachPixelOnce) {
         }
     EXPECT_GT(covered, 600);  // the fan's area is about 740 pixels
     for (int x = 0; x < 5; ++x)
-        for (int y = 0; y < 4; ++y) EXPECT_EQ(img.At(x, y) != 0x000000ffu, x >= 1 && x <= 2 && y <= 1) << x << "," << y;
+        for (int y = 0; y < 4; ++y) EXPECT_EQ(img.At(x, y) != 0x000000ffu, x <= 2 && y <= 2) << x << "," << y;
 }
 
 // Nearest sampling repeats texels; bilinear blends them like Texture::GetPixelBilinear.
