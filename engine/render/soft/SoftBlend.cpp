@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define SPROUT_SOFT_AVX2 1
+#endif
 
 namespace engine::soft {
 namespace soft_blend {
@@ -94,6 +98,39 @@ void Span(uint32_t* dst, const uint32_t* src, int n, const BlendProgram&) {
 #endif
     for (; i < n; ++i) dst[i] = BlendOne<M>(dst[i], src[i]);
 }
+
+#if defined(SPROUT_SOFT_AVX2)
+// Alpha blending eight pixels at a time where the processor has AVX2 (chosen at run time);
+// the same integer steps as the SSE2 and scalar forms, so the same bytes.
+__attribute__((target("avx2"))) void AlphaSpanAvx2(uint32_t* dst, const uint32_t* src, int n, const BlendProgram& p) {
+    int i = 0;
+    const __m256i zero = _mm256_setzero_si256(), k255 = _mm256_set1_epi16(255), opaque = _mm256_set1_epi32(255);
+    const __m256i alphaLane = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    const __m256i r128 = _mm256_set1_epi16(128), m257 = _mm256_set1_epi16(257);
+    for (; i + 8 <= n; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        __m256i sa32 = _mm256_srli_epi32(s, 24);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa32, zero)) == -1) continue;
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa32, opaque)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+            continue;
+        }
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        __m256i out[2];
+        for (int h = 0; h < 2; ++h) {
+            __m256i s16 = h ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
+            __m256i d16 = h ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
+            __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xff), 0xff);
+            __m256i isa = _mm256_sub_epi16(k255, sa);
+            __m256i fs = _mm256_or_si256(_mm256_andnot_si256(alphaLane, sa), _mm256_and_si256(alphaLane, k255));
+            __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(s16, fs), _mm256_mullo_epi16(d16, isa));
+            out[h] = _mm256_mulhi_epu16(_mm256_add_epi16(x, r128), m257);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_packus_epi16(out[0], out[1]));
+    }
+    if (i < n) Span<kAlpha>(dst + i, src + i, n - i, p);
+}
+#endif
 
 // The general routine, one pixel.
 inline uint32_t FactorOf(const int16_t (*t)[8], const uint16_t* sat, int c, uint32_t s, uint32_t d, uint32_t sa,
@@ -196,7 +233,13 @@ BlendProgram SoftBlend::Compile(const BlendState& b) {
     BlendProgram p = CompileGeneral(b);
     auto is = [&](F s, F d, F sa, F da) { return b.src == s && b.dst == d && b.srcAlpha == sa && b.dstAlpha == da; };
     if (is(F::One, F::Zero, F::One, F::Zero)) p.span = &Span<kOpaque>, p.name = "opaque";
-    else if (is(F::SrcAlpha, F::OneMinusSrcAlpha, F::One, F::OneMinusSrcAlpha)) p.span = &Span<kAlpha>, p.name = "alpha";
+    else if (is(F::SrcAlpha, F::OneMinusSrcAlpha, F::One, F::OneMinusSrcAlpha)) {
+        p.span = &Span<kAlpha>, p.name = "alpha";
+#if defined(SPROUT_SOFT_AVX2)
+        static const bool avx2 = __builtin_cpu_supports("avx2");
+        if (avx2) p.span = &AlphaSpanAvx2;
+#endif
+    }
     else if (is(F::One, F::OneMinusSrcAlpha, F::One, F::OneMinusSrcAlpha)) p.span = &Span<kPremultiplied>, p.name = "premultiplied";
     else if (is(F::SrcAlpha, F::One, F::Zero, F::One)) p.span = &Span<kAdditive>, p.name = "additive";
     else if (is(F::DstColor, F::Zero, F::Zero, F::One)) p.span = &Span<kMultiply>, p.name = "multiply";

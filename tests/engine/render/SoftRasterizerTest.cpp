@@ -11,6 +11,7 @@
 #include "engine/render/SoftRaster.h"
 #include "engine/render/soft/SoftBlend.h"
 #include "engine/render/soft/SoftRenderDevice.h"
+#include "engine/render/soft/SoftSampler.h"
 
 using namespace engine;
 
@@ -267,4 +268,25 @@ TEST(SoftRasterizerTest, BadInputDrawsNothing) {
     EXPECT_EQ(Read(d).At(0, 15), 0x000000ffu);
     d.Resize(0, 0);  // refused: the screen stays
     EXPECT_EQ(d.Width(), 16);
+}
+
+// The vector form of a bilinear row (where the processor has one) gives the bytes of the
+// one-pixel form, inside the texture and clamped at all four edges.
+TEST(SoftRasterizerTest, BilinearRowMatchesPixelByPixel) {
+    std::mt19937 rng(9);
+    std::vector<uint32_t> texels(7 * 5);
+    for (auto& t : texels) t = rng();
+    soft::SoftImage tex{texels.data(), 7, 5};
+    struct Row {
+        float u0, du, v0, dv;
+    } rows[] = {{-3.25f, 0.375f, -2.5f, 0.25f}, {9.5f, -0.4375f, 6.0f, -0.3125f}, {0.5f, 0.125f, 2.75f, 0}, {-1, 0, -1, 0.5f}};
+    for (const Row& r : rows) {
+        const int n = 37;
+        std::vector<uint32_t> row(n), one(1);
+        soft::SoftSampler::BilinearRow(tex, r.u0, r.du, r.v0, r.dv, n, row.data());
+        for (int i = 0; i < n; ++i) {
+            soft::SoftSampler::BilinearRow(tex, r.u0 + r.du * i, 0, r.v0 + r.dv * i, 0, 1, one.data());
+            EXPECT_EQ(row[i], one[0]) << "u0 " << r.u0 << " pixel " << i;
+        }
+    }
 }
