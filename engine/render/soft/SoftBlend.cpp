@@ -103,30 +103,33 @@ void Span(uint32_t* dst, const uint32_t* src, int n, const BlendProgram&) {
 // Alpha blending eight pixels at a time where the processor has AVX2 (chosen at run time);
 // the same integer steps as the SSE2 and scalar forms, so the same bytes.
 __attribute__((target("avx2"))) void AlphaSpanAvx2(uint32_t* dst, const uint32_t* src, int n, const BlendProgram& p) {
+    // Two channels per 16-bit multiply: red and blue in one register, green and alpha in
+    // another. s * a + d * (255 - a) is computed as d * 255 + (s - d) * a, whose true value
+    // fits 16 bits, so wrapping 16-bit arithmetic gives it exactly with one multiply. The
+    // alpha channel uses s = 255 (source alpha times one).
     int i = 0;
-    const __m256i zero = _mm256_setzero_si256(), k255 = _mm256_set1_epi16(255), opaque = _mm256_set1_epi32(255);
-    const __m256i alphaLane = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    const __m256i low = _mm256_set1_epi32(0x00ff00ff), alphaOne = _mm256_set1_epi32(0x00ff0000);
+    const __m256i alphaBytes = _mm256_set1_epi32(int(0xff000000u));
+    const __m256i spread = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1, 7, -1, 7,
+                                            -1, 11, -1, 11, -1, 15, -1, 15, -1);
     const __m256i r128 = _mm256_set1_epi16(128), m257 = _mm256_set1_epi16(257);
     for (; i + 8 <= n; i += 8) {
         __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        __m256i sa32 = _mm256_srli_epi32(s, 24);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa32, zero)) == -1) continue;
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa32, opaque)) == -1) {
+        __m256i sAlpha = _mm256_and_si256(s, alphaBytes);
+        if (_mm256_testz_si256(sAlpha, sAlpha)) continue;  // all transparent
+        if (_mm256_testc_si256(sAlpha, alphaBytes)) {       // all opaque
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
             continue;
         }
         __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        __m256i out[2];
-        for (int h = 0; h < 2; ++h) {
-            __m256i s16 = h ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
-            __m256i d16 = h ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
-            __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xff), 0xff);
-            __m256i isa = _mm256_sub_epi16(k255, sa);
-            __m256i fs = _mm256_or_si256(_mm256_andnot_si256(alphaLane, sa), _mm256_and_si256(alphaLane, k255));
-            __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(s16, fs), _mm256_mullo_epi16(d16, isa));
-            out[h] = _mm256_mulhi_epu16(_mm256_add_epi16(x, r128), m257);
-        }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_packus_epi16(out[0], out[1]));
+        __m256i a = _mm256_shuffle_epi8(s, spread);
+        __m256i sRb = _mm256_and_si256(s, low), sGa = _mm256_or_si256(_mm256_srli_epi16(s, 8), alphaOne);
+        __m256i dRb = _mm256_and_si256(d, low), dGa = _mm256_srli_epi16(d, 8);
+        __m256i xRb = _mm256_add_epi16(_mm256_sub_epi16(_mm256_slli_epi16(dRb, 8), dRb), _mm256_mullo_epi16(_mm256_sub_epi16(sRb, dRb), a));
+        __m256i xGa = _mm256_add_epi16(_mm256_sub_epi16(_mm256_slli_epi16(dGa, 8), dGa), _mm256_mullo_epi16(_mm256_sub_epi16(sGa, dGa), a));
+        __m256i rb = _mm256_mulhi_epu16(_mm256_add_epi16(xRb, r128), m257);
+        __m256i ga = _mm256_mulhi_epu16(_mm256_add_epi16(xGa, r128), m257);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_or_si256(rb, _mm256_slli_epi16(ga, 8)));
     }
     if (i < n) Span<kAlpha>(dst + i, src + i, n - i, p);
 }
