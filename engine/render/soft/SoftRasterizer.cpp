@@ -107,6 +107,56 @@ bool AsQuad(const DrawVertex* vs, const int* t, const PixelRect& clip, SoftPrim&
     return true;
 }
 
+// Whether triangles (a b c) and (d e f) share an edge and make a convex quad over which the
+// texture coordinates and colour follow one affine mapping (a sprite turned by any angle);
+// p then holds the four corners in order.
+bool AsConvexQuad(const DrawVertex* vs, const int* t, const PixelRect& clip, SoftPrim& p) {
+    int shared[2], s = 0, r = -1, q = -1;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 3; j < 6; ++j)
+            if (t[i] == t[j] && s < 2) shared[s++] = t[i];
+    if (s != 2 || shared[0] == shared[1]) return false;
+    for (int i = 0; i < 3; ++i)
+        if (t[i] != shared[0] && t[i] != shared[1]) r = t[i];
+    for (int j = 3; j < 6; ++j)
+        if (t[j] != shared[0] && t[j] != shared[1]) q = t[j];
+    if (r < 0 || q < 0 || r == q) return false;
+    const int ring[4] = {shared[0], r, shared[1], q};
+    const DrawVertex* c[4] = {&vs[ring[0]], &vs[ring[1]], &vs[ring[2]], &vs[ring[3]]};
+    uint32_t col = ColourOf(*c[0]);
+    for (int k = 1; k < 4; ++k)
+        if (ColourOf(*c[k]) != col) return false;
+    int64_t x[4], y[4];
+    for (int k = 0; k < 4; ++k) x[k] = Fixed(c[k]->x), y[k] = Fixed(c[k]->y);
+    int sign = 0;
+    for (int k = 0; k < 4; ++k) {
+        int n = (k + 1) % 4, m = (k + 2) % 4;
+        int64_t cross = (x[n] - x[k]) * (y[m] - y[n]) - (y[n] - y[k]) * (x[m] - x[n]);
+        int sg = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+        if (sg == 0 || (sign != 0 && sg != sign)) return false;
+        sign = sg;
+    }
+    // The fourth corner's texture coordinates as the first three's plane predicts them.
+    double det = (double(c[1]->x) - c[0]->x) * (double(c[2]->y) - c[0]->y) - (double(c[2]->x) - c[0]->x) * (double(c[1]->y) - c[0]->y);
+    if (det == 0) return false;
+    double ex = double(c[3]->x) - c[0]->x, ey = double(c[3]->y) - c[0]->y;
+    double w1 = (ex * (double(c[2]->y) - c[0]->y) - ey * (double(c[2]->x) - c[0]->x)) / det;
+    double w2 = (ey * (double(c[1]->x) - c[0]->x) - ex * (double(c[1]->y) - c[0]->y)) / det;
+    double pu = c[0]->u + w1 * (double(c[1]->u) - c[0]->u) + w2 * (double(c[2]->u) - c[0]->u);
+    double pv = c[0]->v + w1 * (double(c[1]->v) - c[0]->v) + w2 * (double(c[2]->v) - c[0]->v);
+    if (std::fabs(pu - c[3]->u) > 1e-5 || std::fabs(pv - c[3]->v) > 1e-5) return false;
+    int64_t lo = std::min({y[0], y[1], y[2], y[3]}), hi = std::max({y[0], y[1], y[2], y[3]});
+    int64_t xlo = std::min({x[0], x[1], x[2], x[3]}), xhi = std::max({x[0], x[1], x[2], x[3]});
+    int64_t y0 = std::max<int64_t>(clip.y, FirstCentreAtOrAfter(lo));
+    int64_t y1 = std::min<int64_t>(clip.y + clip.h, FloorDiv(hi - kHalf, kOne) + 1);
+    bool outside = FirstCentreAtOrAfter(xlo) >= clip.x + clip.w || FloorDiv(xhi - kHalf, kOne) < clip.x;
+    p.convex4 = true;
+    for (int k = 0; k < 4; ++k) p.v[k] = static_cast<uint32_t>(ring[k]);
+    p.y0 = static_cast<int>(y0);
+    p.y1 = outside || y0 >= y1 ? p.y0 : static_cast<int>(y1);
+    return true;
+}
+
 // Where the quad's columns (and the call's clip) meet: pixel columns [x0, x1).
 inline void QuadColumns(const DrawVertex& tl, const DrawVertex& tr, const PixelRect& clip, int& x0, int& x1) {
     x0 = static_cast<int>(std::max<int64_t>(clip.x, FirstCentreAtOrAfter(Fixed(tl.x))));
@@ -114,7 +164,7 @@ inline void QuadColumns(const DrawVertex& tl, const DrawVertex& tr, const PixelR
 }
 
 void Grow(SoftScratch& s, int width) {
-    size_t w = static_cast<size_t>(std::max(width, 1));
+    size_t w = static_cast<size_t>(std::max(width, 1)) + 16;  // vector loops may write a group past the span
     if (s.span.size() < w) {
         s.span.resize(w);
         s.fill.resize(w);
@@ -212,20 +262,29 @@ inline Edge EdgeOf(int64_t xa, int64_t ya, int64_t xb, int64_t yb) {
     return e;
 }
 
+// A triangle, or a convex quad of one affine mapping (`corners` 3 or 4): the pixels whose
+// centres are inside every edge.
 void DrawTriangle(const SoftImage& target, const SoftCall& call, const SoftImage& tex, const DrawVertex* vs,
                   const SoftPrim& p, int row0, int row1, SoftScratch& sc) {
-    const DrawVertex *a = &vs[p.v[0]], *b = &vs[p.v[1]], *c = &vs[p.v[2]];
-    int64_t xa = Fixed(a->x), ya = Fixed(a->y), xb = Fixed(b->x), yb = Fixed(b->y), xc = Fixed(c->x), yc = Fixed(c->y);
-    if ((xb - xa) * (yc - ya) - (yb - ya) * (xc - xa) < 0) {
-        std::swap(b, c);
-        std::swap(xb, xc);
-        std::swap(yb, yc);
+    const int corners = p.convex4 ? 4 : 3;
+    const DrawVertex* cv[4] = {&vs[p.v[0]], &vs[p.v[1]], &vs[p.v[2]], p.convex4 ? &vs[p.v[3]] : nullptr};
+    int64_t fx[4], fy[4];
+    for (int k = 0; k < corners; ++k) fx[k] = Fixed(cv[k]->x), fy[k] = Fixed(cv[k]->y);
+    if ((fx[1] - fx[0]) * (fy[2] - fy[0]) - (fy[1] - fy[0]) * (fx[2] - fx[0]) < 0) {  // make the winding positive
+        std::reverse(cv, cv + corners);
+        std::reverse(fx, fx + corners);
+        std::reverse(fy, fy + corners);
     }
-    Edge e[3] = {EdgeOf(xa, ya, xb, yb), EdgeOf(xb, yb, xc, yc), EdgeOf(xc, yc, xa, ya)};
+    Edge e[4];
+    for (int k = 0; k < corners; ++k) {
+        int n = (k + 1) % corners;
+        e[k] = EdgeOf(fx[k], fy[k], fx[n], fy[n]);
+    }
+    const DrawVertex *a = cv[0], *b = cv[1], *c = cv[2];
     double det = (double(b->x) - a->x) * (double(c->y) - a->y) - (double(c->x) - a->x) * (double(b->y) - a->y);
     if (det == 0 || !std::isfinite(det)) return;
     uint32_t ca = ColourOf(*a), cb = ColourOf(*b), cc = ColourOf(*c);
-    bool flat = ca == cb && cb == cc;
+    bool flat = ca == cb && cb == cc;  // a convex quad always has one colour
     Plane col[4];
     if (!flat)
         for (int k = 0; k < 4; ++k) {
@@ -241,11 +300,11 @@ void DrawTriangle(const SoftImage& target, const SoftCall& call, const SoftImage
     int cx0 = call.clip.x, cx1 = call.clip.x + call.clip.w;  // [cx0, cx1)
     if (!tex.pixels && flat) SoftSampler::Fill(sc.fill.data(), cx1 - cx0, ca);
     const size_t stride = static_cast<size_t>(target.width);
-    int64_t k[3];
-    for (int i = 0; i < 3; ++i) k[i] = e[i].k0 + e[i].b * kOne * row0;
+    int64_t k[4];
+    for (int i = 0; i < corners; ++i) k[i] = e[i].k0 + e[i].b * kOne * row0;
     for (int y = row0; y < row1; ++y) {
         int64_t lo = cx0, hi = cx1 - 1;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < corners; ++i) {
             int64_t step = e[i].a * kOne, need = e[i].bias - k[i];
             if (step > 0) lo = std::max(lo, CeilDiv(need, step));
             else if (step < 0) hi = std::min(hi, FloorDiv(-need, -step));
@@ -310,7 +369,7 @@ int SoftRasterizer::Prepare(const DrawVertex* vs, int vertexCount, const int* id
             bool all = true;
             for (int k = 0; k < 6; ++k) all &= good(tri[k]);
             SoftPrim p;
-            if (all && AsQuad(vs, tri, clip, p)) {
+            if (all && (AsQuad(vs, tri, clip, p) || AsConvexQuad(vs, tri, clip, p))) {
                 if (p.y0 < p.y1) out.push_back(p);
                 t += 6;
                 continue;

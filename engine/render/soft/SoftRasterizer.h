@@ -1,6 +1,7 @@
 #pragma once
 // The software rasteriser's drawing: draw calls are checked and split into primitives on the
-// calling thread (axis-aligned textured quads, and general triangles), then drawn band by band
+// calling thread (axis-aligned textured quads, other quads whose two triangles share one
+// affine mapping, and general triangles), then drawn band by band
 // of target rows, each band by one worker. A pixel's value depends only on the primitives
 // that cover it and their order, never on where a band starts, so the picture is the same
 // whatever the number of workers.
@@ -24,9 +25,12 @@ struct SoftImage {
 };
 
 struct SoftPrim {
-    uint32_t v[4] = {};  // vertex numbers; a quad's corners top left, top right, bottom right, bottom left
+    // Vertex numbers: a triangle's three; an axis-aligned quad's corners top left, top right,
+    // bottom right, bottom left; a convex quad's four in order around it.
+    uint32_t v[4] = {};
     int y0 = 0, y1 = 0;  // target rows it may touch, [y0, y1), inside the call's clip
-    bool quad = false;
+    bool quad = false;    // axis-aligned quad
+    bool convex4 = false;  // two triangles of one affine mapping making a convex quad (rotated sprites)
 };
 
 // One call as queued: a clear, or triangles of one texture and blend state.

@@ -133,8 +133,13 @@ void SoftSampler::BilinearRow(const SoftImage& tex, float u0, float du, float v0
         static const bool avx2 = __builtin_cpu_supports("avx2");
         if (avx2 && tex.width >= 2 && tex.height >= 2 && std::abs(dufx) < (1 << 27) && std::abs(dvfx) < (1 << 27)) {
             i = soft_sampler::BilinearAvx2(tex, ufx, vfx, dufx, dvfx, n, out);
-            ufx += dufx * i;
-            vfx += dvfx * i;
+            if (i < n) {  // the last few pixels as one more group, through a small buffer
+                alignas(32) uint32_t last[8];
+                soft_sampler::BilinearAvx2(tex, ufx + dufx * i, vfx + dvfx * i, dufx, dvfx, 8, last);
+                std::copy(last, last + (n - i), out + i);
+                return;
+            }
+            return;
         }
 #endif
         for (; i < n; ++i) {
