@@ -224,8 +224,9 @@ void DrawQuad(const SoftImage& target, const SoftCall& call, const SoftImage& te
                 src = sc.span.data();
             }
         } else {
-            SoftSampler::BilinearCols(row, tex.pixels + static_cast<size_t>(r1) * tw, rf, sc.col0.data(), sc.col1.data(),
-                                      sc.colFrac.data(), n, sc.span.data());
+            // A row of the quad is a bilinear row with a fixed texture row.
+            SoftSampler::BilinearRow(tex, static_cast<float>(ox + sx * x0) - 0.5f, static_cast<float>(sx), v - 0.5f, 0, n,
+                                     sc.span.data());
             SoftSampler::Modulate(sc.span.data(), n, tint);
             src = sc.span.data();
         }
@@ -301,15 +302,33 @@ void DrawTriangle(const SoftImage& target, const SoftCall& call, const SoftImage
     if (!tex.pixels && flat) SoftSampler::Fill(sc.fill.data(), cx1 - cx0, ca);
     const size_t stride = static_cast<size_t>(target.width);
     int64_t k[4];
-    for (int i = 0; i < corners; ++i) k[i] = e[i].k0 + e[i].b * kOne * row0;
+    double inv[4] = {};
+    for (int i = 0; i < corners; ++i) {
+        k[i] = e[i].k0 + e[i].b * kOne * row0;
+        if (e[i].a != 0) inv[i] = 1.0 / static_cast<double>(e[i].a * kOne);
+    }
     for (int y = row0; y < row1; ++y) {
         int64_t lo = cx0, hi = cx1 - 1;
         for (int i = 0; i < corners; ++i) {
+            // Pixels x with step * x >= need: an estimate from the reciprocal, made exact in
+            // integers (only within the clip, so the correction takes a step or two).
             int64_t step = e[i].a * kOne, need = e[i].bias - k[i];
-            if (step > 0) lo = std::max(lo, CeilDiv(need, step));
-            else if (step < 0) hi = std::min(hi, FloorDiv(-need, -step));
-            else if (need > 0) hi = lo - 1;
             k[i] += e[i].b * kOne;
+            if (step == 0) {
+                if (need > 0) hi = lo - 1;
+                continue;
+            }
+            double q = std::clamp(static_cast<double>(need) * inv[i], double(cx0 - 2), double(cx1 + 1));
+            int64_t x = static_cast<int64_t>(q);
+            if (step > 0) {  // the first x inside
+                while (x > cx0 - 1 && step * (x - 1) >= need) --x;
+                while (x <= cx1 && step * x < need) ++x;
+                lo = std::max(lo, x);
+            } else {  // the last x inside
+                while (x < cx1 && step * (x + 1) >= need) ++x;
+                while (x >= cx0 && step * x < need) --x;
+                hi = std::min(hi, x);
+            }
         }
         if (lo > hi) continue;
         int x0 = static_cast<int>(lo), n = static_cast<int>(hi - lo + 1);
