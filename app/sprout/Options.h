@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/RenderDeviceOptions.h"
+
 namespace sprout {
 
 struct Options {
@@ -18,6 +20,7 @@ struct Options {
     int width = 1280;
     int height = 720;
     std::string title = "Sprout";
+    engine::RenderDeviceOptions render;  // --renderer, --render-threads
     bool help = false;
 };
 

@@ -131,7 +131,14 @@ __attribute__((target("avx2"))) void AlphaSpanAvx2(uint32_t* dst, const uint32_t
         __m256i ga = _mm256_mulhi_epu16(_mm256_add_epi16(xGa, r128), m257);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_or_si256(rb, _mm256_slli_epi16(ga, 8)));
     }
-    if (i < n) Span<kAlpha>(dst + i, src + i, n - i, p);
+    if (i < n) {  // the last few pixels as one more group, through small buffers
+        alignas(32) uint32_t d8[8] = {}, s8[8] = {};
+        int rest = n - i;
+        std::memcpy(d8, dst + i, static_cast<size_t>(rest) * 4);
+        std::memcpy(s8, src + i, static_cast<size_t>(rest) * 4);
+        AlphaSpanAvx2(d8, s8, 8, p);
+        std::memcpy(dst + i, d8, static_cast<size_t>(rest) * 4);
+    }
 }
 #endif
 
