@@ -173,19 +173,6 @@ void SoftSampler::NearestCols(const uint32_t* row, const int32_t* cols, int n, u
     for (int i = 0; i < n; ++i) out[i] = row[cols[i]];
 }
 
-void SoftSampler::BilinearCols(const uint32_t* row0, const uint32_t* row1, uint32_t rowFrac, const int32_t* col0,
-                               const int32_t* col1, const uint8_t* colFrac, int n, uint32_t* out) {
-    if (rowFrac == 0) {
-        for (int i = 0; i < n; ++i) out[i] = soft_sampler::Lerp(row0[col0[i]], row0[col1[i]], colFrac[i]);
-        return;
-    }
-    for (int i = 0; i < n; ++i) {
-        uint32_t top = soft_sampler::Lerp(row0[col0[i]], row0[col1[i]], colFrac[i]);
-        uint32_t bottom = soft_sampler::Lerp(row1[col0[i]], row1[col1[i]], colFrac[i]);
-        out[i] = soft_sampler::Lerp(top, bottom, rowFrac);
-    }
-}
-
 void SoftSampler::Modulate(uint32_t* px, int n, uint32_t tint) {
     if (tint == 0xffffffffu) return;
     uint32_t t[4] = {tint & 255, (tint >> 8) & 255, (tint >> 16) & 255, tint >> 24};

@@ -1,7 +1,7 @@
 #pragma once
 // Texture reads of the software rasteriser, a row of pixels at a time: nearest or bilinear,
-// with texture coordinates in texel units (clamped to the edge), from per-pixel coordinates
-// (triangles) or from column tables (axis-aligned quads); and colour modulation.
+// with texture coordinates in texel units (clamped to the edge), stepped along a row or (for
+// nearest reads of axis-aligned quads) from a column table; and colour modulation.
 #include <cstdint>
 
 #include "engine/render/soft/SoftRasterizer.h"
@@ -16,9 +16,6 @@ public:
     static void BilinearRow(const SoftImage& tex, float u0, float du, float v0, float dv, int n, uint32_t* out);
     // Quads: texel column of each pixel, from one texture row.
     static void NearestCols(const uint32_t* row, const int32_t* cols, int n, uint32_t* out);
-    // Quads: two texture rows blended by `rowFrac` (0..255), columns col0/col1 blended by colFrac.
-    static void BilinearCols(const uint32_t* row0, const uint32_t* row1, uint32_t rowFrac, const int32_t* col0,
-                             const int32_t* col1, const uint8_t* colFrac, int n, uint32_t* out);
     // Texel column and weight for a bilinear read at coordinate u (texels, centres at .5
     // already subtracted): floor, weight of the next texel 0..255, clamped to the texture.
     static void BilinearTap(float u, int size, int32_t& c0, int32_t& c1, uint8_t& frac);
