@@ -131,13 +131,13 @@ __attribute__((target("avx2"))) void AlphaSpanAvx2(uint32_t* dst, const uint32_t
         __m256i ga = _mm256_mulhi_epu16(_mm256_add_epi16(xGa, r128), m257);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_or_si256(rb, _mm256_slli_epi16(ga, 8)));
     }
-    if (i < n) {  // the last few pixels as one more group, through small buffers
-        alignas(32) uint32_t d8[8] = {}, s8[8] = {};
-        int rest = n - i;
-        std::memcpy(d8, dst + i, static_cast<size_t>(rest) * 4);
-        std::memcpy(s8, src + i, static_cast<size_t>(rest) * 4);
+    if (i < n) {  // the last few pixels as one more group, loaded and stored under a mask
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        alignas(32) uint32_t d8[8], s8[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(s8), _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(d8), _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), mask));
         AlphaSpanAvx2(d8, s8, 8, p);
-        std::memcpy(dst + i, d8, static_cast<size_t>(rest) * 4);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask, _mm256_load_si256(reinterpret_cast<const __m256i*>(d8)));
     }
 }
 #endif

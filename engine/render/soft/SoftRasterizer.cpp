@@ -226,7 +226,7 @@ void DrawQuad(const SoftImage& target, const SoftCall& call, const SoftImage& te
         } else {
             // A row of the quad is a bilinear row with a fixed texture row.
             SoftSampler::BilinearRow(tex, static_cast<float>(ox + sx * x0) - 0.5f, static_cast<float>(sx), v - 0.5f, 0, n,
-                                     sc.span.data());
+                                     sc.span.data(), true);
             SoftSampler::Modulate(sc.span.data(), n, tint);
             src = sc.span.data();
         }
@@ -337,7 +337,7 @@ void DrawTriangle(const SoftImage& target, const SoftCall& call, const SoftImage
             float u0 = static_cast<float>(pu.at + pu.dx * x0 + pu.dy * y) - shift;
             float v0 = static_cast<float>(pv.at + pv.dx * x0 + pv.dy * y) - shift;
             if (call.bilinear)
-                SoftSampler::BilinearRow(tex, u0, float(pu.dx), v0, float(pv.dx), n, sc.span.data());
+                SoftSampler::BilinearRow(tex, u0, float(pu.dx), v0, float(pv.dx), n, sc.span.data(), true);
             else
                 SoftSampler::NearestRow(tex, u0, float(pu.dx), v0, float(pv.dx), n, sc.span.data());
             if (flat) SoftSampler::Modulate(sc.span.data(), n, ca);

@@ -115,7 +115,8 @@ void SoftSampler::NearestRow(const SoftImage& tex, float u0, float du, float v0,
     }
 }
 
-void SoftSampler::BilinearRow(const SoftImage& tex, float u0, float du, float v0, float dv, int n, uint32_t* out) {
+void SoftSampler::BilinearRow(const SoftImage& tex, float u0, float du, float v0, float dv, int n, uint32_t* out,
+                              bool padded) {
     const uint32_t* px = tex.pixels;
     const size_t w = static_cast<size_t>(tex.width);
     // Usual form: coordinates in 16.16 fixed point stepped per pixel (integer steps, so the
@@ -125,13 +126,22 @@ void SoftSampler::BilinearRow(const SoftImage& tex, float u0, float du, float v0
     double ue = double(u0) + double(du) * (n - 1), ve = double(v0) + double(dv) * (n - 1);
     if (n > 0 && std::fabs(double(u0)) < kFits && std::fabs(ue) < kFits && std::fabs(double(v0)) < kFits &&
         std::fabs(ve) < kFits) {
-        int32_t ufx = static_cast<int32_t>(std::floor(double(u0) * kFix)), vfx = static_cast<int32_t>(std::floor(double(v0) * kFix));
-        int32_t dufx = static_cast<int32_t>(std::lrint(double(du) * kFix)), dvfx = static_cast<int32_t>(std::lrint(double(dv) * kFix));
+        auto floorFix = [](double x) {  // |x| < 2^30 here
+            int32_t f = static_cast<int32_t>(x);
+            return f > x ? f - 1 : f;
+        };
+        auto roundFix = [](double x) { return static_cast<int32_t>(x + (x >= 0 ? 0.5 : -0.5)); };
+        int32_t ufx = floorFix(double(u0) * kFix), vfx = floorFix(double(v0) * kFix);
+        int32_t dufx = roundFix(double(du) * kFix), dvfx = roundFix(double(dv) * kFix);
         const int32_t wMax = tex.width - 1, hMax = tex.height - 1;
         int i = 0;
 #if defined(SPROUT_SAMPLER_AVX2)
         static const bool avx2 = __builtin_cpu_supports("avx2");
         if (avx2 && tex.width >= 2 && tex.height >= 2 && std::abs(dufx) < (1 << 27) && std::abs(dvfx) < (1 << 27)) {
+            if (padded) {  // room after the row: the last group is written whole
+                soft_sampler::BilinearAvx2(tex, ufx, vfx, dufx, dvfx, (n + 7) & ~7, out);
+                return;
+            }
             i = soft_sampler::BilinearAvx2(tex, ufx, vfx, dufx, dvfx, n, out);
             if (i < n) {  // the last few pixels as one more group, through a small buffer
                 alignas(32) uint32_t last[8];

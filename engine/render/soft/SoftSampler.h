@@ -12,8 +12,11 @@ class SoftSampler {
 public:
     // Texel coordinates u = u0 + du * i, v = v0 + dv * i for pixel i of the row.
     static void NearestRow(const SoftImage& tex, float u0, float du, float v0, float dv, int n, uint32_t* out);
-    // The same with the texel centres at .5 (u, v already shifted by -0.5).
-    static void BilinearRow(const SoftImage& tex, float u0, float du, float v0, float dv, int n, uint32_t* out);
+    // The same with the texel centres at .5 (u, v already shifted by -0.5). `padded`: out has
+    // room for kPad more pixels, which may be written.
+    static constexpr int kPad = 8;
+    static void BilinearRow(const SoftImage& tex, float u0, float du, float v0, float dv, int n, uint32_t* out,
+                            bool padded = false);
     // Quads: texel column of each pixel, from one texture row.
     static void NearestCols(const uint32_t* row, const int32_t* cols, int n, uint32_t* out);
     // Texel column and weight for a bilinear read at coordinate u (texels, centres at .5
