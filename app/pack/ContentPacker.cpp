@@ -10,6 +10,7 @@
 #include <set>
 
 #include "content/AtomicFile.h"
+#include "content/ContentSignature.h"
 #include "content/VersionConfig.h"
 #include "engine/assets/ZipWriter.h"
 #include "engine/net/Md5.h"
@@ -108,6 +109,13 @@ bool ContentPacker::Run() {
     if (s == source.end()) {
         Error("the output folder '" + options_.output + "' lies inside the source folder");
         return false;
+    }
+    if (!options_.signKey.empty()) {
+        std::string why;
+        if (!ContentSignature::Sign(options_.signKey, "", &why)) {
+            Error(why);
+            return false;
+        }
     }
     auto entries = Entries(source, ec);
     if (ec) {
@@ -213,9 +221,18 @@ bool ContentPacker::PackSet(const std::string& folder, const std::string& setNam
     }
     version.ReSize();
     std::string error;
-    if (!AtomicFile::Write((outDir / "Version.txt").string(), version.ToJson(), &error)) {
+    const std::string text = version.ToJson();
+    if (!AtomicFile::Write((outDir / "Version.txt").string(), text, &error)) {
         Error(error);
         return false;
+    }
+    if (!options_.signKey.empty()) {
+        // Of the exact bytes written, so the check on the device needs no re-encoding.
+        auto signature = ContentSignature::Sign(options_.signKey, text, &error);
+        if (!signature || !AtomicFile::Write((outDir / ContentSignature::SignatureFile).string(), *signature, &error)) {
+            Error("set '" + setName + "': " + error);
+            return false;
+        }
     }
     Info(setName + ": " + std::to_string(version.FileInfoDict.size()) + " bundles, " + std::to_string(version.TotalSize) +
          " bytes, version " + std::to_string(version.Version) + " -> " + outDir.string());

@@ -18,6 +18,8 @@ std::string PackUsageText() {
            "  --version N        version number of the sets (default: 1)\n"
            "  --code-version N   code version of the sets (default: 1)\n"
            "  --set NAME         pack only this set (may be given more than once)\n"
+           "  --sign KEY         sign each set's \"Version.txt\" with the Ed25519 private key in the\n"
+           "                     PEM file KEY; the signature goes to \"Version.txt.sig\" beside it\n"
            "  --quiet            print nothing but errors\n"
            "  --help             show this text\n"
            "\n"
@@ -63,6 +65,8 @@ std::optional<PackOptions> ParsePackOptions(const std::vector<std::string>& args
         } else if (a == "--set") {
             if (!value(v)) return std::nullopt;
             o.sets.push_back(v);
+        } else if (a == "--sign") {
+            if (!value(o.signKey)) return std::nullopt;
         } else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option '" + a + "'";
             return std::nullopt;

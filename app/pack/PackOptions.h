@@ -13,6 +13,7 @@ struct PackOptions {
     int32_t version = 1;
     int32_t codeVersion = 1;
     std::vector<std::string> sets;  // only these sets (all when empty)
+    std::string signKey;            // Ed25519 private key (PEM) to sign each "Version.txt" with; "" for none
     bool quiet = false;
     bool help = false;
 };

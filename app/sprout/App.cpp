@@ -21,6 +21,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/reflect/SceneLoader.h"
+#include "engine/timeline/TimelineTypes.h"
 #include "engine/ui/Presentation.h"
 
 namespace sprout {
@@ -77,6 +78,7 @@ bool App::Start() {
     });
     AudioSystem::Install(World::Get(), options_.headless ? AudioBackendKind::Silent : AudioBackendKind::Auto);
     InstallAnimation(World::Get());
+    InstallTimeline(World::Get());  // after tweens and clip animation
     if (options_.headless) World::Get().SetClock(std::make_unique<VirtualClock>(1.0 / options_.fps));
     else World::Get().SetClock(std::make_unique<RealClock>());
     assets_ = std::make_unique<AssetFolder>(options_.assetsDir);

@@ -8,11 +8,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/pack/ContentPacker.h"
+#include "content/ContentSignature.h"
 #include "content/VersionConfig.h"
 #include "engine/assets/Bundle.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/net/Md5.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestSigningKey.h"
 
 using namespace sprout;
 using test_support::ReadAll;
@@ -157,6 +159,30 @@ TEST_F(ContentPackerTest, TheCommandLineExplainsItselfAndExitsWithItsStatus) {
     EXPECT_NE(out.find("sprout-pack: error:"), std::string::npos);
     EXPECT_EQ(RunPack(src.File("content") + " " + src.File("out"), &out), 0);
     EXPECT_NE(out.find("hall: 2 bundles"), std::string::npos);
+}
+
+// --sign writes a detached signature of each set's exact "Version.txt"; the device-side check
+// accepts it with the matching public key and refuses it for a changed file.
+TEST_F(ContentPackerTest, SigningWritesADetachedSignatureOfEachVersionFile) {
+    test_support::TestSigningKey key(src.Path(), "key");
+    const std::string priv = key.privateFile, pub = key.publicFile;
+
+    ASSERT_TRUE(Pack({"--sign", priv}));
+    ContentSignature::SetPublicKeyFile(pub);
+    for (const char* set : {"hall", "level1"}) {
+        const std::string text = ReadAll(src.File("out/" + std::string(set) + "/Version.txt"));
+        const std::string sig = ReadAll(src.File("out/" + std::string(set) + "/Version.txt.sig"));
+        EXPECT_EQ(ContentSignature::Verify(text, sig), "") << set;
+        EXPECT_NE(ContentSignature::Verify(text + " ", sig), "") << set;
+    }
+    ContentSignature::SetPublicKeyFile("");
+
+    // A key that cannot sign fails the run before anything is written.
+    std::filesystem::remove_all(src.File("out"));
+    EXPECT_FALSE(Pack({"--sign", pub}));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("holds no private key"), std::string::npos) << errors[0];
+    EXPECT_FALSE(std::filesystem::exists(src.File("out/hall/Version.txt")));
 }
 
 }  // namespace
