@@ -5,6 +5,7 @@
 #include "content/ContentTypes.h"
 #include "drawing/DrawingTypes.h"
 #include "engine/anim/AnimTypes.h"
+#include "minigames/MinigameTypes.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
@@ -45,6 +46,7 @@ void RegisterAllTypes() {
     RegisterOnlineTypes(r);
     RegisterInteractionTypes(r);
     RegisterDrawingTypes(r);
+    RegisterMinigameTypes(r);
     RegisterStartTypes(r);
 }
 
