@@ -28,6 +28,12 @@ local function OpenSort() OpenLevelFrom("demo/sort", "Sort", "sort level") end
 -- The tracing level: trace the number 2.
 local function OpenTrace() OpenLevelFrom("demo/trace", "Trace", "trace level") end
 
+-- The mini-game scenes: "maze" (lead the ducks home), "swipe" (swipe across every dot).
+local minigames = { maze = "Maze", swipe = "Swipe" }
+local function OpenMinigame(name)
+    OpenLevelFrom("demo/" .. name, minigames[name], name .. " level")
+end
+
 local function BackToHall()
     LuaCall.DestroyNode(level)
     level = nil
@@ -57,6 +63,7 @@ function start()
     -- The global scripts have run by now (their component starts first).
     Demo.OpenHall, Demo.OpenLevel, Demo.OpenSort, Demo.OpenTrace, Demo.BackToHall =
         OpenHall, OpenLevel, OpenSort, OpenTrace, BackToHall
+    Demo.OpenMinigame = OpenMinigame
     LuaCall.SetText(Label, "", "Loading…")
     SetProgress(0)
     LuaCall.StartUpdateBundle(transform, Demo.set, OnUpdated, OnFailed)
