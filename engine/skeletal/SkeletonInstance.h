@@ -1,0 +1,45 @@
+#pragma once
+// What both skeleton components share: the skeleton made from their data, its animation state,
+// the setup they start from (skin, animation, loop, time scale) and the triangles of the last
+// pose.
+#include <memory>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/skeletal/SkelState.h"
+#include "engine/skeletal/Skeleton.h"
+#include "engine/skeletal/SkeletonAsset.h"
+#include "engine/skeletal/SkeletonMesh.h"
+
+namespace engine::skeletal {
+
+class SkeletonInstance {
+public:
+    // Makes a fresh skeleton and state from the data: setup pose, the initial skin, and the
+    // starting animation on track 0. false when there is no data. A state kept from before
+    // stays the same object (scripts may hold it) but loses its tracks.
+    bool Initialize();
+    bool Valid() const { return skeleton_ != nullptr; }
+    Skeleton* GetSkeleton() const { return skeleton_.get(); }
+    SkelState* GetState() const { return state_.get(); }
+
+    // Advances the state by `delta` (times the time scale), poses and updates world transforms.
+    void Advance(float delta);
+    // Builds the triangles of the current pose once per frame.
+    const SkeletonMesh& Mesh(const Color& tint);
+
+    Ref<SkeletonAsset> skeletonData;
+    std::string initialSkinName = "default";
+    std::string animationName;
+    bool loop = true;
+    float timeScale = 1;
+    bool unscaledTime = false;
+
+private:
+    std::unique_ptr<Skeleton> skeleton_;
+    std::shared_ptr<SkelState> state_;
+    SkeletonMesh mesh_;
+    long long meshFrame_ = -1;
+};
+
+}  // namespace engine::skeletal
