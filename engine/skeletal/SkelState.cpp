@@ -232,7 +232,7 @@ void SkelState::Apply(Skeleton& skeleton) {
             e->animation->Apply(skeleton, t, e->alpha, true);
         }
         float d = e->AnimationEnd();
-        int cycle = e->loop && d > 0 ? static_cast<int>(std::floor(e->trackTime / d)) : 0;
+        int cycle = e->loop && d > 0 ? static_cast<int>(std::floor((e->trackTime + kSkelStateEps) / d)) : 0;
         bool wrapped = cycle > e->lastCycle;
         e->animation->ForEachEvent(e->lastAnimTime, t, wrapped, [&](const FiredEvent& ev) { Queue(NoticeKind::Event, e, &ev); });
         e->lastAnimTime = t;

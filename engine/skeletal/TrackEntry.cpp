@@ -9,7 +9,12 @@ namespace engine::skeletal {
 float TrackEntry::AnimationTime() const {
     float d = AnimationEnd();
     if (d <= 0) return 0;
-    if (loop) return std::fmod(trackTime, d);
+    if (loop) {
+        // The same cycle count as the completion notices (sums of frame steps fall just short).
+        float cycles = std::floor((trackTime + 1e-5f) / d);
+        float t = trackTime - cycles * d;
+        return t < 0 ? 0 : t;
+    }
     return trackTime < d ? trackTime : d;
 }
 
