@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "script/LuaCall.h"
+#include "script/LuaCallAnimReflect.h"
 #include "script/LuaCallNode.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/render/Texture.h"
@@ -225,9 +226,12 @@ void LuaCall::Register(engine::TypeRegistry& registry) {
     RegisterInput(t);
     RegisterEvents(t);
     RegisterContent(t);
+    RegisterLuaCallAnim(t);
 }
 
 void LuaCall::ResetForTests() {
     sEnableSendBtnEvent = false;
     DebugPanel.Reset();
+    AnimSeqMgr.clear();
+    LuaAnimSeqMgr.clear();
 }

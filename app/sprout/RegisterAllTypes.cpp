@@ -13,7 +13,9 @@
 #include "engine/ui/UiTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/skeletal/SkeletalTypes.h"
 #include "engine/tween/TweenTypes.h"
+#include "presentation/PresentationTypes.h"
 #include "online/OnlineTypes.h"
 #include "script/DoTw.h"
 #include "script/ScriptTypes.h"
@@ -34,6 +36,7 @@ void RegisterAllTypes() {
     engine::RegisterUiTypes(r);
     engine::RegisterAnimTypes(r);
     engine::RegisterTweenTypes(r);
+    engine::skeletal::RegisterSkeletalTypes(r);
     RegisterBootTypes(r);
     ::RegisterPlatformTypes(r);  // the shell's platform configuration
     RegisterContentTypes(r);
@@ -41,6 +44,7 @@ void RegisterAllTypes() {
     RegisterScriptTypes(r);
     DoTw::Register(r);
     RegisterOnlineTypes(r);
+    RegisterPresentationTypes(r);
     RegisterStartTypes(r);
 }
 
