@@ -326,6 +326,7 @@ Tween DoTw::DoFade(Object* trans, float start, float end, float time, ActionEx a
     if (auto* sprite = n->GetComponent<SpriteRenderer>()) return fade(sprite);
     if (auto* label = n->GetComponent<Text>()) return fade(label);
     if (auto* ui = n->GetComponent<skeletal::SkeletonImage>()) {
+        if (skeletal::Skeleton* sk = ui->GetSkeleton()) sk->color.a = start;
         Ref<skeletal::SkeletonImage> target(ui);
         Delegate<float> onValue = [target](float a) {
             if (skeletal::Skeleton* sk = target ? target->GetSkeleton() : nullptr) sk->color.a = a;
