@@ -8,12 +8,8 @@
 namespace engine::skeletal {
 namespace {
 
-float SkelAnimWrapAngle(float d) {
-    d = std::fmod(d, 360.f);
-    if (d > 180.f) d -= 360.f;
-    if (d < -180.f) d += 360.f;
-    return d;
-}
+// The same angle in -180 ... 180.
+inline float SkelAnimWrapAngle(float d) { return d - 360.f * std::floor(d / 360.f + 0.5f); }
 
 }  // namespace
 
@@ -59,33 +55,21 @@ uint32_t SkelTimeline::PropertyId() const {
     return (static_cast<uint32_t>(kind) << 24) | (static_cast<uint32_t>(target) & 0xffffffu);
 }
 
-int SkelTimeline::KeyAt(float time) const {
+int SkelTimeline::KeyAtSearch(float time) const {
     auto it = std::upper_bound(times.begin(), times.end(), time);
     return static_cast<int>(it - times.begin()) - 1;
 }
 
-void SkelTimeline::Sample(float time, float* out) const {
-    int n = Arity();
-    int k = KeyAt(time);
-    size_t count = times.size();
-    if (count == 0) return;
-    if (k < 0) k = 0;
-    const float* a = &values[static_cast<size_t>(k) * n];
-    if (static_cast<size_t>(k) + 1 >= count || time <= times[static_cast<size_t>(k)]) {
-        for (int i = 0; i < n; ++i) out[i] = a[i];
-        return;
-    }
-    const float* b = &values[static_cast<size_t>(k + 1) * n];
-    float t0 = times[static_cast<size_t>(k)], t1 = times[static_cast<size_t>(k) + 1];
-    float f = t1 > t0 ? (time - t0) / (t1 - t0) : 1.f;
-    f = curves[static_cast<size_t>(k)].Apply(f);
-    for (int i = 0; i < n; ++i) out[i] = a[i] + (b[i] - a[i]) * f;
-}
-
 void SkelAnimation::Finish() {
     keyed_.clear();
-    for (const auto& t : timelines)
+    hasEvents_ = false;
+    for (auto& t : timelines) {
+        hasEvents_ = hasEvents_ || t.kind == TimelineKind::Event;
+        t.arity = t.Arity();
+        t.curves.resize(t.times.size());
+        t.allLinear = std::all_of(t.curves.begin(), t.curves.end(), [](const KeyCurve& c) { return c.type == CurveType::Linear; });
         if (t.kind != TimelineKind::Event) keyed_.push_back(t.PropertyId());
+    }
     std::sort(keyed_.begin(), keyed_.end());
 }
 

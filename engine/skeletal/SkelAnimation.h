@@ -45,12 +45,43 @@ struct SkelTimeline {
     std::vector<std::vector<int>> orders;  // draw order: per key (slot indices; empty: setup order)
     std::vector<FiredEvent> events;  // events, by time
 
+    // Set by SkelAnimation::Finish: numbers per key, and whether every segment is linear.
+    int arity = 0;
+    bool allLinear = true;
+
     int Arity() const;
     uint32_t PropertyId() const;
     // Index of the last key at or before `time`, -1 before the first.
-    int KeyAt(float time) const;
-    // Values at `time` into out[Arity()].
-    void Sample(float time, float* out) const;
+    int KeyAt(float time) const {
+        size_t n = times.size();
+        if (n <= 8) {  // short lists (the usual case): a straight scan beats a binary search
+            int k = -1;
+            for (size_t i = 0; i < n && times[i] <= time; ++i) k = static_cast<int>(i);
+            return k;
+        }
+        return KeyAtSearch(time);
+    }
+    // Values at `time` into out[arity].
+    void Sample(float time, float* out) const {
+        size_t count = times.size();
+        if (count == 0) return;
+        int k = KeyAt(time);
+        if (k < 0) k = 0;
+        size_t ku = static_cast<size_t>(k);
+        const float* a = values.data() + ku * static_cast<size_t>(arity);
+        if (ku + 1 >= count || time <= times[ku]) {
+            for (int i = 0; i < arity; ++i) out[i] = a[i];
+            return;
+        }
+        const float* b = a + arity;
+        float t0 = times[ku], t1 = times[ku + 1];
+        float f = t1 > t0 ? (time - t0) / (t1 - t0) : 1.f;
+        if (!allLinear) f = curves[ku].Apply(f);
+        for (int i = 0; i < arity; ++i) out[i] = a[i] + (b[i] - a[i]) * f;
+    }
+
+private:
+    int KeyAtSearch(float time) const;
 };
 
 class SkelAnimation {
@@ -72,6 +103,7 @@ public:
     // Events with lastTime < time <= now (both already wrapped; wrapped == now < lastTime).
     template <class F>
     void ForEachEvent(float lastTime, float now, bool wrapped, F&& f) const {
+        if (!hasEvents_) return;
         for (const auto& t : timelines) {
             if (t.kind != TimelineKind::Event) continue;
             for (const auto& e : t.events) {
@@ -83,6 +115,7 @@ public:
 
 private:
     std::vector<uint32_t> keyed_;
+    bool hasEvents_ = false;
 };
 
 }  // namespace engine::skeletal
