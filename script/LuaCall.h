@@ -15,8 +15,9 @@
 //
 // The operations are implemented by group: LuaCallNodes.cpp (scene nodes and hierarchy),
 // LuaCallTexts.cpp, LuaCallInput.cpp (buttons and options), LuaCallEvents.cpp (events, timing,
-// pools), LuaCallContent.cpp (content, configuration and the environment); LuaCallReflect.cpp
-// exposes them to scripts.
+// pools), LuaCallContent.cpp (content, configuration and the environment), LuaCallAnim.cpp
+// (frame animation), LuaCallSkel.cpp (skeletal animation), LuaCallAnimSeq.cpp (the facade's
+// animation sequencers); LuaCallReflect.cpp and LuaCallAnimReflect.cpp expose them to scripts.
 #include <map>
 #include <memory>
 #include <string>
