@@ -29,3 +29,9 @@ std::shared_ptr<Material> SkelAttachmentTools::CreateRegionAttachmentByTexture(S
     region->region->page->material = m;
     return m;
 }
+
+std::shared_ptr<Material> SkelAttachmentTools::PutOnSlot(SkeletonSprite* skeleton, const std::string& slot,
+                                                         Texture* texture, const Material* material) {
+    Skeleton* sk = skeleton ? skeleton->GetSkeleton() : nullptr;
+    return sk ? CreateMeshAttachmentByTexture(sk->FindSlot(slot), texture, material) : nullptr;
+}

@@ -2,10 +2,12 @@
 // Putting a picture onto a slot of a skeleton at run time: a region for a whole texture, and new
 // mesh or region attachments that show it. The slot's previous attachment is left unchanged.
 #include <memory>
+#include <string>
 
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/skeletal/Skeleton.h"
+#include "engine/skeletal/SkeletonSprite.h"
 
 class SkelAttachmentTools {
 public:
@@ -23,6 +25,10 @@ public:
     // whole texture and a new material of the standard skeleton shader.
     static std::shared_ptr<engine::Material> CreateRegionAttachmentByTexture(engine::skeletal::Slot* slot,
                                                                             engine::Texture* texture);
+    // CreateMeshAttachmentByTexture on slot `slot` of the world skeleton `skeleton`.
+    static std::shared_ptr<engine::Material> PutOnSlot(engine::skeletal::SkeletonSprite* skeleton,
+                                                       const std::string& slot, engine::Texture* texture,
+                                                       const engine::Material* material);
     // The shader name of skeleton materials.
     static constexpr const char* kSkeletonShader = "Skeleton/Default";
 };

@@ -16,10 +16,8 @@ void SkelChangeSkin::OnStart() {
 }
 
 void SkelChangeSkin::Apply() {
-    auto* ske = GetNode()->GetComponent<skeletal::SkeletonSprite>();
-    skeletal::Skeleton* sk = ske ? ske->GetSkeleton() : nullptr;
-    if (!sk) return;
-    auto made = SkelAttachmentTools::CreateMeshAttachmentByTexture(sk->FindSlot(slot), texture.Get(), material.Get());
+    auto made = SkelAttachmentTools::PutOnSlot(GetNode()->GetComponent<skeletal::SkeletonSprite>(), slot, texture.Get(),
+                                               material.Get());
     if (!made) return;
     made_ = made;
     m = Ref<Material>(made.get());

@@ -8,9 +8,7 @@ using namespace engine;
 
 void SkelSlotSkin::Change(const std::string& slot, Texture* tex) {
     if (!ske) ske = Ref<skeletal::SkeletonSprite>(GetNode()->GetComponent<skeletal::SkeletonSprite>());
-    skeletal::Skeleton* sk = ske ? ske->GetSkeleton() : nullptr;
-    if (!sk) return;
-    auto made = SkelAttachmentTools::CreateMeshAttachmentByTexture(sk->FindSlot(slot), tex, material.Get());
+    auto made = SkelAttachmentTools::PutOnSlot(ske.Get(), slot, tex, material.Get());
     if (!made) return;
     made_ = made;
     m = Ref<Material>(made.get());

@@ -6,19 +6,9 @@
 
 namespace engine::skeletal {
 
-bool SkeletonImage::Initialize(bool overwrite) {
-    if (!overwrite && instance_.Valid()) return true;
-    return instance_.Initialize();
-}
-
-void SkeletonImage::SetSkeletonData(SkeletonAsset* data) {
-    instance_.skeletonData = Ref<SkeletonAsset>(data);
-    if (created_) instance_.Initialize();
-}
-
 void SkeletonImage::OnCreate() {
     Graphic::OnCreate();
-    created_ = true;
+    instance_.created = true;
     instance_.Initialize();
 }
 

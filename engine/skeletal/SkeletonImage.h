@@ -9,12 +9,12 @@ namespace engine::skeletal {
 class SkeletonImage : public Graphic {
     SPROUT_OBJECT(SkeletonImage, Graphic)
 public:
-    bool Initialize(bool overwrite = true);
+    bool Initialize(bool overwrite = true) { return instance_.Initialize(overwrite); }
     Skeleton* GetSkeleton() const { return instance_.GetSkeleton(); }
     SkelState* GetState() const { return instance_.GetState(); }
     SkeletonInstance& Instance() { return instance_; }
     SkeletonAsset* GetSkeletonData() const { return instance_.skeletonData.Get(); }
-    void SetSkeletonData(SkeletonAsset* data);
+    void SetSkeletonData(SkeletonAsset* data) { instance_.SetData(data); }
 
     float scale = 1;
 
@@ -35,7 +35,6 @@ protected:
 private:
     const SkeletonMesh& Mesh();
     SkeletonInstance instance_;
-    bool created_ = false;
 };
 
 }  // namespace engine::skeletal

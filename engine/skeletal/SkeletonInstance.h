@@ -19,6 +19,15 @@ public:
     // starting animation on track 0. false when there is no data. A state kept from before
     // stays the same object (scripts may hold it) but loses its tracks.
     bool Initialize();
+    // Without `overwrite` an instance that already has a skeleton stays as it is.
+    bool Initialize(bool overwrite) { return !overwrite && Valid() ? true : Initialize(); }
+    // New data; a component that has come to life re-initialises with it at once.
+    void SetData(SkeletonAsset* data) {
+        skeletonData = Ref<SkeletonAsset>(data);
+        if (created) Initialize();
+    }
+    // Set by the component when it comes to life (data from scenes arrive before that).
+    bool created = false;
     bool Valid() const { return skeleton_ != nullptr; }
     Skeleton* GetSkeleton() const { return skeleton_.get(); }
     SkelState* GetState() const { return state_.get(); }

@@ -7,16 +7,6 @@
 
 namespace engine::skeletal {
 
-bool SkeletonSprite::Initialize(bool overwrite) {
-    if (!overwrite && instance_.Valid()) return true;
-    return instance_.Initialize();
-}
-
-void SkeletonSprite::SetSkeletonData(SkeletonAsset* data) {
-    instance_.skeletonData = Ref<SkeletonAsset>(data);
-    if (created_) instance_.Initialize();
-}
-
 Color SkeletonSprite::GetColor() const {
     Skeleton* s = instance_.GetSkeleton();
     return s ? s->color : Color::White();
@@ -33,7 +23,7 @@ std::string SkeletonSprite::CurrentAnimationName() const {
 }
 
 void SkeletonSprite::OnCreate() {
-    created_ = true;
+    instance_.created = true;
     instance_.Initialize();
 }
 

@@ -11,13 +11,13 @@ class SkeletonSprite : public Renderer {
     SPROUT_OBJECT(SkeletonSprite, Renderer)
 public:
     // Rebuilds skeleton and state from the data (see SkeletonInstance::Initialize).
-    bool Initialize(bool overwrite = true);
+    bool Initialize(bool overwrite = true) { return instance_.Initialize(overwrite); }
     Skeleton* GetSkeleton() const { return instance_.GetSkeleton(); }
     SkelState* GetState() const { return instance_.GetState(); }
     SkeletonInstance& Instance() { return instance_; }
 
     SkeletonAsset* GetSkeletonData() const { return instance_.skeletonData.Get(); }
-    void SetSkeletonData(SkeletonAsset* data);
+    void SetSkeletonData(SkeletonAsset* data) { instance_.SetData(data); }
     Color GetColor() const;
     void SetColor(const Color& c);
     // Current animation name of track 0 ("" when it plays none).
@@ -36,7 +36,6 @@ protected:
 
 private:
     SkeletonInstance instance_;
-    bool created_ = false;
 };
 
 }  // namespace engine::skeletal
