@@ -47,6 +47,7 @@ void RandomShowSkelNode::DoClose() {
 }
 
 void RandomShowSkelNode::DoOpen() {
+    if (slot < 0) OnCreate();  // fields given after it came to life (from code)
     std::uniform_real_distribution<float> draw(0.f, 1.f);
     float alpha = draw(RandomShowRng()) < 0.5f ? 0.f : 1.f;
     skeletal::Skeleton* sk = skelAnim ? skelAnim->GetSkeleton() : nullptr;

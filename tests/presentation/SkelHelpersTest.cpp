@@ -112,8 +112,6 @@ TEST_F(SkelHelpersTest, BlinkingAlternatesAndStopsWithItsComponent) {
     blink->nodeName = "dot";
     blink->aniNameClose = "jump";
     blink->aniNameOpen = "click";
-    // Created before its fields were set in code: find the slot again.
-    blink->slot = s->GetSkeleton()->FindSlotIndex("dot");
     Frames(2);
     EXPECT_EQ(Playing(s->GetState()), "jump");
     RunUntil(2.1);
