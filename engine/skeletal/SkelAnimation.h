@@ -52,7 +52,7 @@ struct SkelTimeline {
     int Arity() const;
     uint32_t PropertyId() const;
     // Index of the last key at or before `time`, -1 before the first.
-    int KeyAt(float time) const {
+    [[gnu::always_inline]] int KeyAt(float time) const {
         size_t n = times.size();
         if (n <= 8) {  // short lists (the usual case): a straight scan beats a binary search
             int k = -1;
@@ -62,7 +62,7 @@ struct SkelTimeline {
         return KeyAtSearch(time);
     }
     // Values at `time` into out[arity].
-    void Sample(float time, float* out) const {
+    [[gnu::always_inline]] void Sample(float time, float* out) const {
         size_t count = times.size();
         if (count == 0) return;
         int k = KeyAt(time);
