@@ -4,6 +4,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "presentation/FadeModel.h"
 #include "presentation/PresentationTypes.h"
+#include "presentation/SkelAttachmentTools.h"
 #include "presentation/RandomShowSkelNode.h"
 #include "presentation/SkelAlphaChanger.h"
 #include "presentation/SkelChangeSkin.h"
@@ -54,6 +55,25 @@ TEST_F(SkelHelpersTest, SlotSkinChangesMeshSlotsOnly) {
     // The new mesh maps the whole texture.
     auto* mesh = static_cast<skeletal::MeshAttachment*>(s->GetSkeleton()->FindSlot("arm")->attachment.get());
     EXPECT_EQ(mesh->uvs, (std::vector<float>{0, 0, 1, 0, 1, 1}));
+}
+
+// A region slot takes a whole texture through its own attachment and a new skeleton material.
+TEST_F(SkelHelpersTest, RegionAttachmentTakesAWholeTexture) {
+    auto* s = WorldSkel();
+    skeletal::Slot* dot = s->GetSkeleton()->FindSlot("dot");
+    Texture* tex = Tex(20, 10);
+    EXPECT_FALSE(SkelAttachmentTools::CreateRegionAttachmentByTexture(s->GetSkeleton()->FindSlot("arm"), tex));  // a mesh
+    EXPECT_FALSE(SkelAttachmentTools::CreateRegionAttachmentByTexture(dot, nullptr));
+    auto m = SkelAttachmentTools::CreateRegionAttachmentByTexture(dot, tex);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->GetShader(), SkelAttachmentTools::kSkeletonShader);
+    EXPECT_EQ(m->GetMainTexture(), tex);
+    auto* r = static_cast<skeletal::RegionAttachment*>(dot->attachment.get());
+    EXPECT_EQ(r->region->page->width, 20);
+    EXPECT_FALSE(r->region->rotated);
+    EXPECT_TRUE(r->region->page->clampU && r->region->page->clampV);
+    EXPECT_EQ(std::vector<float>(r->uvs, r->uvs + 8), (std::vector<float>{0, 1, 0, 0, 1, 0, 1, 1}));
+    EXPECT_FALSE(SkelAttachmentTools::CreateRegion(nullptr));
 }
 
 TEST_F(SkelHelpersTest, SetSlotSkinTakesTheTextureFromTheResourceManager) {
