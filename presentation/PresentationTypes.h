@@ -2,6 +2,7 @@
 namespace engine {
 class TypeRegistry;
 }
-// Registers the presentation components (skeletal helpers, model fades). After the skeletal
-// and script types.
+// Registers the presentation types and their timeline track kinds ("MixSoundTrack",
+// "SkelAnimationControlTrack", "AnimatorStateControlTrack"), the skeletal helpers and model
+// fades. After the skeletal and script types. Safe to call again.
 void RegisterPresentationTypes(engine::TypeRegistry& registry);

@@ -227,6 +227,9 @@ void LuaCall::Register(engine::TypeRegistry& registry) {
     RegisterEvents(t);
     RegisterContent(t);
     RegisterLuaCallAnim(t);
+    RegisterSoundAndUi(t);
+    RegisterWidgets(t);
+    RegisterUtilHelpers(registry);
 }
 
 void LuaCall::ResetForTests() {

@@ -22,6 +22,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/reflect/SceneLoader.h"
+#include "engine/timeline/TimelineTypes.h"
 #include "engine/ui/Presentation.h"
 
 namespace sprout {
@@ -79,6 +80,7 @@ bool App::Start() {
     InstallAnimation(World::Get());
     // Skeleton poses follow tweens and clip animation in the animation phase.
     skeletal::InstallSkeletal(World::Get());
+    InstallTimeline(World::Get());  // after tweens, clip animation and skeletal poses
     if (options_.headless) World::Get().SetClock(std::make_unique<VirtualClock>(1.0 / options_.fps));
     else World::Get().SetClock(std::make_unique<RealClock>());
     assets_ = std::make_unique<AssetFolder>(options_.assetsDir);

@@ -16,7 +16,9 @@
 #include "engine/skeletal/SkeletalTypes.h"
 #include "engine/tween/TweenTypes.h"
 #include "presentation/PresentationTypes.h"
+#include "engine/timeline/TimelineTypes.h"
 #include "online/OnlineTypes.h"
+#include "presentation/PresentationTypes.h"
 #include "script/DoTw.h"
 #include "script/ScriptTypes.h"
 #include "services/ServiceTypes.h"
@@ -37,6 +39,7 @@ void RegisterAllTypes() {
     engine::RegisterAnimTypes(r);
     engine::RegisterTweenTypes(r);
     engine::skeletal::RegisterSkeletalTypes(r);
+    engine::RegisterTimelineTypes(r);
     RegisterBootTypes(r);
     ::RegisterPlatformTypes(r);  // the shell's platform configuration
     RegisterContentTypes(r);

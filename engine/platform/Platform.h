@@ -54,6 +54,9 @@ public:
     // Hands a web or mail address to the system. Only http, https and mailto addresses are
     // opened; anything else is refused with an error line. Headless runs only log it.
     bool OpenUrl(std::string_view url);
+    // Opens an existing local file (an absolute path the caller has checked) with the system's
+    // viewer, as a file:// address; false when there is no such file.
+    bool OpenLocalFile(const std::string& absolutePath);
     const std::string& LastOpenedUrl() const { return lastUrl_; }
 
     // Locale as "zh-CN", "en-US", ... ("en" when unknown).
@@ -71,6 +74,7 @@ public:
 private:
     Platform() = default;
     bool Open(const PlatformOptions& options);
+    bool OpenLastUrl();
     void Translate(const ::SDL_Event& e);
 
     SDL_Window* window_ = nullptr;

@@ -33,13 +33,20 @@ bool SkeletonInstance::Initialize() {
     return true;
 }
 
-void SkeletonInstance::Advance(float delta) {
+void SkeletonInstance::Step(float seconds) {
     if (!skeleton_) return;
-    state_->Update(delta * timeScale);
+    state_->Update(seconds);
     if (!skeleton_) return;  // a listener re-initialised without data
     state_->Apply(*skeleton_);
     skeleton_->UpdateWorldTransform();
     meshFrame_ = -1;
+}
+
+bool SkeletonInstance::SetAnimationIfPresent(int track, std::string_view name, bool loop) {
+    const SkelAnimation* a = skeleton_ ? skeleton_->Data().FindAnimation(name) : nullptr;
+    if (!a || track < 0 || track >= SkelState::kMaxTracks) return false;
+    state_->SetAnimation(track, a, loop);
+    return true;
 }
 
 const SkeletonMesh& SkeletonInstance::Mesh(const Color& tint) {

@@ -33,7 +33,17 @@ public:
     SkelState* GetState() const { return state_.get(); }
 
     // Advances the state by `delta` (times the time scale), poses and updates world transforms.
-    void Advance(float delta);
+    void Advance(float delta) { Step(delta * timeScale); }
+    // The same by `seconds` of animation time (no time scale).
+    void Step(float seconds);
+    // What timeline clips ask of a skeleton (SkeletalControlTarget).
+    void ClearTrack(int track) {
+        if (state_) state_->ClearTrack(track);
+    }
+    bool SetAnimationIfPresent(int track, std::string_view name, bool loop);
+    void SetBonesToSetupPose() {
+        if (skeleton_) skeleton_->SetBonesToSetupPose();
+    }
     // Builds the triangles of the current pose once per frame.
     const SkeletonMesh& Mesh(const Color& tint);
 

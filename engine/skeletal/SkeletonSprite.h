@@ -4,10 +4,11 @@
 // units are drawn at `pixelsPerUnit` units per world unit, like sprite pixels.
 #include "engine/render/Renderer.h"
 #include "engine/skeletal/SkeletonInstance.h"
+#include "engine/timeline/SkeletalControlTarget.h"
 
 namespace engine::skeletal {
 
-class SkeletonSprite : public Renderer {
+class SkeletonSprite : public Renderer, public SkeletalControlTarget {
     SPROUT_OBJECT(SkeletonSprite, Renderer)
 public:
     // Rebuilds skeleton and state from the data (see SkeletonInstance::Initialize).
@@ -27,6 +28,16 @@ public:
     MaskInteraction maskInteraction = MaskInteraction::None;
 
     void Collect(const RenderView& view, DrawList& list) override;
+    // Timeline clips drive the skeleton through these.
+    Node* SkeletalNode() const override { return GetNode(); }
+    void ClearSkeletalTrack(int track) override { instance_.ClearTrack(track); }
+    bool SetSkeletalAnimation(int track, std::string_view animation, bool loop) override {
+        return instance_.SetAnimationIfPresent(track, animation, loop);
+    }
+    void UpdateSkeletalState(float seconds) override { instance_.Step(seconds); }
+    void SetBonesToSetupPose() override { instance_.SetBonesToSetupPose(); }
+    void SetSkeletalTimeScale(float scale) override { instance_.timeScale = scale; }
+
     static void Reflect(TypeBuilder<SkeletonSprite>& t);
 
 protected:

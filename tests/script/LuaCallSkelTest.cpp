@@ -170,6 +170,26 @@ TEST_F(LuaCallSkelTest, StateQueriesSkinsSlotsAndColours) {
     EXPECT_EQ(w->maskInteraction, MaskInteraction::VisibleInsideMask);
 }
 
+// Timeline clips drive both variants through the timeline's skeletal interface.
+TEST_F(LuaCallSkelTest, ComponentsServeTimelineClips) {
+    for (Component* c : {static_cast<Component*>(WorldSkel()), static_cast<Component*>(UiSkel())}) {
+        auto* target = dynamic_cast<engine::SkeletalControlTarget*>(c);
+        ASSERT_TRUE(target);
+        EXPECT_EQ(target->SkeletalNode(), c->GetNode());
+        EXPECT_FALSE(target->SetSkeletalAnimation(0, "fly", true));
+        EXPECT_FALSE(target->SetSkeletalAnimation(-1, "jump", true));
+        ASSERT_TRUE(target->SetSkeletalAnimation(0, "jump", false));
+        target->SetSkeletalTimeScale(0);  // frozen: only the clip's own steps move it
+        target->UpdateSkeletalState(0.5f);
+        SkelState* state = LuaCall::GetAnimState(c->GetTransform());
+        EXPECT_EQ(Playing(state), "jump");
+        Frames(3);
+        EXPECT_NEAR(state->GetCurrent(0)->trackTime, 0.5f, 1e-5f);
+        target->ClearSkeletalTrack(0);
+        EXPECT_EQ(Playing(state), "-");
+    }
+}
+
 // From scripts: both PlayAnim forms by the type of the third argument, and a bad track is a
 // warning, not a script error.
 TEST_F(LuaCallSkelTest, ScriptsReachBothForms) {
