@@ -27,6 +27,11 @@ namespace sprout {
 
 // One visible place where every layer registers its types, bottom up.
 void RegisterAllTypes() {
+    // Once per process: not every layer's registration may run twice (a static class would get
+    // its members twice).
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
     auto& r = engine::TypeRegistry::Get();
     engine::RegisterCoreTypes(r);
     engine::RegisterPhysicsTypes(r);
@@ -49,6 +54,8 @@ void RegisterAllTypes() {
     RegisterOnlineTypes(r);
     RegisterPresentationTypes(r);
     RegisterStartTypes(r);
+    RegisterAppTypes(r);
+    DocumentTypes();
 }
 
 }  // namespace sprout
