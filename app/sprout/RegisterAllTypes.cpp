@@ -3,7 +3,9 @@
 #include "boot/RunEnv.h"
 #include "boot/start/StartTypes.h"
 #include "content/ContentTypes.h"
+#include "drawing/DrawingTypes.h"
 #include "engine/anim/AnimTypes.h"
+#include "minigames/MinigameTypes.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
@@ -17,6 +19,7 @@
 #include "engine/tween/TweenTypes.h"
 #include "presentation/PresentationTypes.h"
 #include "engine/timeline/TimelineTypes.h"
+#include "interaction/InteractionTypes.h"
 #include "online/OnlineTypes.h"
 #include "presentation/PresentationTypes.h"
 #include "script/DoTw.h"
@@ -52,7 +55,10 @@ void RegisterAllTypes() {
     RegisterScriptTypes(r);
     DoTw::Register(r);
     RegisterOnlineTypes(r);
+    RegisterInteractionTypes(r);
+    RegisterDrawingTypes(r);
     RegisterPresentationTypes(r);
+    RegisterMinigameTypes(r);
     RegisterStartTypes(r);
     RegisterAppTypes(r);
     DocumentTypes();
