@@ -16,6 +16,12 @@
 #include "drawing/PenSetting.h"
 #include "drawing/RenderTexturePainter.h"
 #include "drawing/SSTexDraw.h"
+#include "drawing/DrawController.h"
+#include "drawing/EarseController.h"
+#include "drawing/PaintCanvas2Controller.h"
+#include "drawing/PainterCanva2Controller2.h"
+#include "drawing/ScribbleImage2Controller.h"
+#include "drawing/ScribbleImageController.h"
 #include "drawing/ScribbleDrawBhv.h"
 
 void RegisterDrawingTypes(engine::TypeRegistry& r) {
@@ -41,5 +47,11 @@ void RegisterDrawingTypes(engine::TypeRegistry& r) {
     r.Register<PenSetting>();
     r.Register<SSTexDraw>();
     r.Register<ScribbleDrawBhv>();
+    r.Register<PaintCanvas2Controller>();
+    r.Register<PainterCanva2Controller2>();
+    r.Register<ScribbleImage2Controller>();
+    r.Register<ScribbleImageController>();
+    r.Register<EarseController>();
+    r.Register<DrawController>();
     LuaCallDrawing::Register(r);
 }
