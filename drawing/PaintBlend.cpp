@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define PAINT_BLEND_WIDE 1
+#endif
 
 using engine::BlendFactor;
 using engine::BlendState;
@@ -60,7 +64,17 @@ bool PaintBlend::SourceOnly(const BlendState& b) {
            PaintBlendSourceFactor(b.dstAlpha);
 }
 
-void PaintBlend::BlendRow(uint8_t* dst, const uint8_t* src, const uint8_t* mul, int bytes) {
+namespace {
+
+void PaintBlendRowScalar(uint8_t* dst, const uint8_t* src, const uint8_t* mul, int i, int bytes) {
+    for (; i < bytes; ++i) {
+        unsigned t = static_cast<unsigned>(dst[i]) * mul[i] + 128;
+        unsigned v = ((t + (t >> 8)) >> 8) + src[i];
+        dst[i] = static_cast<uint8_t>(v > 255 ? 255 : v);
+    }
+}
+
+int PaintBlendRowSse2(uint8_t* dst, const uint8_t* src, const uint8_t* mul, int bytes) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -76,11 +90,108 @@ void PaintBlend::BlendRow(uint8_t* dst, const uint8_t* src, const uint8_t* mul, 
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(_mm_packus_epi16(lo, hi), s));
     }
 #endif
-    for (; i < bytes; ++i) {
-        unsigned t = static_cast<unsigned>(dst[i]) * mul[i] + 128;
-        unsigned v = ((t + (t >> 8)) >> 8) + src[i];
-        dst[i] = static_cast<uint8_t>(v > 255 ? 255 : v);
+    return i;
+}
+
+#if defined(PAINT_BLEND_WIDE)
+__attribute__((target("avx2"))) int PaintBlendRowAvx2(uint8_t* dst, const uint8_t* src, const uint8_t* mul, int bytes) {
+    int i = 0;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i half = _mm256_set1_epi16(128);
+    for (; i + 32 <= bytes; i += 32) {
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mul + i));
+        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(m, zero)), half);
+        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(m, zero)), half);
+        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_adds_epu8(_mm256_packus_epi16(lo, hi), s));
     }
+    return i;
+}
+
+__attribute__((target("avx512bw"))) int PaintBlendRowAvx512(uint8_t* dst, const uint8_t* src, const uint8_t* mul, int bytes) {
+    int i = 0;
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i half = _mm512_set1_epi16(128);
+    for (; i + 64 <= bytes; i += 64) {
+        __m512i d = _mm512_loadu_si512(dst + i);
+        __m512i s = _mm512_loadu_si512(src + i);
+        __m512i m = _mm512_loadu_si512(mul + i);
+        __m512i lo = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(d, zero), _mm512_unpacklo_epi8(m, zero)), half);
+        __m512i hi = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(d, zero), _mm512_unpackhi_epi8(m, zero)), half);
+        lo = _mm512_srli_epi16(_mm512_add_epi16(lo, _mm512_srli_epi16(lo, 8)), 8);
+        hi = _mm512_srli_epi16(_mm512_add_epi16(hi, _mm512_srli_epi16(hi, 8)), 8);
+        _mm512_storeu_si512(dst + i, _mm512_adds_epu8(_mm512_packus_epi16(lo, hi), s));
+    }
+    return i;
+}
+#endif
+
+#if defined(PAINT_BLEND_WIDE)
+// Whole rectangles in one call: rows of `bytes`, tails by masked loads and stores.
+__attribute__((target("avx512bw"))) void PaintBlendRectAvx512(uint8_t* dst, size_t dstStride, const uint8_t* src, const uint8_t* mul,
+                                                              size_t srcStride, int bytes, int rows) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i half = _mm512_set1_epi16(128);
+    const int tail = bytes & 63;
+    const __mmask64 tailMask = tail ? (~0ull >> (64 - tail)) : 0;
+    for (int r = 0; r < rows; ++r, dst += dstStride, src += srcStride, mul += srcStride) {
+        for (int i = 0; i <= bytes - 64 || (tail && i < bytes); i += 64) {
+            const bool full = i + 64 <= bytes;
+            const __mmask64 k = full ? ~0ull : tailMask;
+            __m512i d = _mm512_maskz_loadu_epi8(k, dst + i);
+            __m512i s = _mm512_maskz_loadu_epi8(k, src + i);
+            __m512i m = _mm512_maskz_loadu_epi8(k, mul + i);
+            __m512i lo = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(d, zero), _mm512_unpacklo_epi8(m, zero)), half);
+            __m512i hi = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(d, zero), _mm512_unpackhi_epi8(m, zero)), half);
+            lo = _mm512_srli_epi16(_mm512_add_epi16(lo, _mm512_srli_epi16(lo, 8)), 8);
+            hi = _mm512_srli_epi16(_mm512_add_epi16(hi, _mm512_srli_epi16(hi, 8)), 8);
+            _mm512_mask_storeu_epi8(dst + i, k, _mm512_adds_epu8(_mm512_packus_epi16(lo, hi), s));
+        }
+    }
+}
+#endif
+
+using PaintBlendRowFn = int (*)(uint8_t*, const uint8_t*, const uint8_t*, int);
+using PaintBlendRectFn = void (*)(uint8_t*, size_t, const uint8_t*, const uint8_t*, size_t, int, int);
+
+void PaintBlendRectRows(uint8_t* dst, size_t dstStride, const uint8_t* src, const uint8_t* mul, size_t srcStride, int bytes, int rows) {
+    for (int r = 0; r < rows; ++r, dst += dstStride, src += srcStride, mul += srcStride) PaintBlend::BlendRow(dst, src, mul, bytes);
+}
+
+PaintBlendRectFn PaintBlendPickRect() {
+#if defined(PAINT_BLEND_WIDE)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512bw")) return &PaintBlendRectAvx512;
+#endif
+    return &PaintBlendRectRows;
+}
+
+// The widest row loop this processor runs, chosen once.
+PaintBlendRowFn PaintBlendPickRow() {
+#if defined(PAINT_BLEND_WIDE)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512bw")) return &PaintBlendRowAvx512;
+    if (__builtin_cpu_supports("avx2")) return &PaintBlendRowAvx2;
+#endif
+    return &PaintBlendRowSse2;
+}
+
+}  // namespace
+
+void PaintBlend::BlendRow(uint8_t* dst, const uint8_t* src, const uint8_t* mul, int bytes) {
+    static const PaintBlendRowFn wide = PaintBlendPickRow();
+    int i = wide(dst, src, mul, bytes);
+    i += PaintBlendRowSse2(dst + i, src + i, mul + i, bytes - i);
+    PaintBlendRowScalar(dst, src, mul, i, bytes);
+}
+
+void PaintBlend::BlendRect(uint8_t* dst, size_t dstStride, const uint8_t* src, const uint8_t* mul, size_t srcStride, int bytes,
+                           int rows) {
+    static const PaintBlendRectFn rect = PaintBlendPickRect();
+    if (bytes > 0 && rows > 0) rect(dst, dstStride, src, mul, srcStride, bytes, rows);
 }
 
 void PaintBlend::BlendPixel(uint8_t* p, const Color& s, const BlendState& b) {
@@ -138,6 +249,12 @@ PixelRect PaintBlend::Stamp(engine::Bitmap& target, const PaintStamp& s, int x, 
     PixelRect r = PixelRect{x, y, s.width, s.height}.Intersect({0, 0, target.Width(), target.Height()});
     if (r.Empty() || s.Empty()) return {};
     const int sx = r.x - x;
+    if (!s.general) {
+        const size_t off = static_cast<size_t>(r.y - y) * s.width + sx;
+        BlendRect(target.Row(r.y) + static_cast<size_t>(r.x) * 4, static_cast<size_t>(target.Width()) * 4, &s.src[off * 4], &s.mul[off * 4],
+                  static_cast<size_t>(s.width) * 4, r.w * 4, r.h);
+        return r;
+    }
     for (int row = r.y; row < r.y + r.h; ++row) {
         const size_t off = (static_cast<size_t>(row - y) * s.width + sx);
         uint8_t* d = target.Row(row) + static_cast<size_t>(r.x) * 4;

@@ -54,6 +54,8 @@ public:
                                      const engine::Color& c, const engine::BlendState& blend);
     // One row: dst = sat(src + dst * mul / 255) over `bytes` bytes.
     static void BlendRow(uint8_t* dst, const uint8_t* src, const uint8_t* mul, int bytes);
+    // The same over `rows` rows of two pictures with their own strides (bytes).
+    static void BlendRect(uint8_t* dst, size_t dstStride, const uint8_t* src, const uint8_t* mul, size_t srcStride, int bytes, int rows);
     // Blends `colour` over dst with full factors (channels 0..1), written back as bytes.
     static void BlendPixel(uint8_t* dst, const engine::Color& colour, const engine::BlendState& blend);
 };

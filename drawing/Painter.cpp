@@ -230,34 +230,45 @@ bool Painter::SpriteHitPoint2UV(const Vector3& pos, Vector2& uv, engine::Camera*
     return std::isfinite(uv.x) && std::isfinite(uv.y);
 }
 
-PixelRect Painter::DrawThrough(RenderTexture& target, const Texture* tex, Vector2 centre, Vector2 size, const Material* mat,
-                               PaintStamp* cache) {
-    const int w = std::max(1, static_cast<int>(std::lround(size.x)));
-    const int h = std::max(1, static_cast<int>(std::lround(size.y)));
-    if (!std::isfinite(centre.x) || !std::isfinite(centre.y)) return {};
-    const int x = static_cast<int>(std::floor(centre.x - w * 0.5f + 0.5f));
-    const int y = static_cast<int>(std::floor(centre.y - h * 0.5f + 0.5f));
-    target.SyncFromDevice();
-    if (mat && mat->GetTexture("_SourceTex")) return PainterCanvasComposite(target, tex, mat->GetTexture("_SourceTex"), {x, y, w, h}, mat);
+namespace {
+
+// The stamp of `tex` at w x h through a pen-like material (no "_SourceTex"), from the cache
+// when it was built from the same inputs.
+const PaintStamp& PainterPrepareStamp(const Texture* tex, int w, int h, const Material* mat, PaintStamp& stamp) {
     Color tint = mat ? mat->GetMainColor() : Color::White();
     if (mat && mat->HasProperty("_FactorA")) tint.a = 1 + (tint.a - 1) * mat->GetFloat("_FactorA");
     const float alphaScale = PainterMatFloat(mat, "_Alpha", 1);
     const float cutoff = PainterMatFloat(mat, "_Cutoff", 0);
     const engine::BlendState blend = mat ? mat->GetBlend() : engine::BlendState::Alpha();
     const Texture* mask = mat ? mat->GetTexture("_MaskTex") : nullptr;
-    PaintStamp local;
-    PaintStamp& stamp = cache ? *cache : local;
+    if (!PaintBlend::StampMatches(stamp, tex, mask, w, h, tint, alphaScale, cutoff, blend))
+        PaintBlend::BuildStamp(stamp, tex, mask, w, h, tint, alphaScale, cutoff, blend);
+    return stamp;
+}
+
+// Top-left pixel of a w-wide run centred on c.
+int PainterSnap(float c, int w) { return static_cast<int>(std::floor(c - w * 0.5f + 0.5f)); }
+
+}  // namespace
+
+PixelRect Painter::DrawThrough(RenderTexture& target, const Texture* tex, Vector2 centre, Vector2 size, const Material* mat,
+                               PaintStamp* cache) {
+    const int w = std::max(1, static_cast<int>(std::lround(size.x)));
+    const int h = std::max(1, static_cast<int>(std::lround(size.y)));
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || w > engine::Bitmap::kMaxSide || h > engine::Bitmap::kMaxSide) return {};
+    const int x = PainterSnap(centre.x, w), y = PainterSnap(centre.y, h);
+    target.SyncFromDevice();
+    if (mat && mat->GetTexture("_SourceTex")) return PainterCanvasComposite(target, tex, mat->GetTexture("_SourceTex"), {x, y, w, h}, mat);
     // A texture drawn into itself is read from a copy of its pixels.
     std::shared_ptr<Texture> copy;
     if (tex == &target) {
         copy = std::make_shared<Texture>(target.Pixels());
         tex = copy.get();
-        stamp = PaintStamp{};
+        cache = nullptr;
     }
-    if (!PaintBlend::StampMatches(stamp, tex, mask, w, h, tint, alphaScale, cutoff, blend) || copy || tex == nullptr)
-        PaintBlend::BuildStamp(stamp, tex, mask, w, h, tint, alphaScale, cutoff, blend);
+    PaintStamp local;
+    const PaintStamp& stamp = PainterPrepareStamp(tex, w, h, mat, cache ? *cache : local);
     PixelRect r = PaintBlend::Stamp(target.EditPixels(), stamp, x, y);
-    if (copy) stamp = PaintStamp{};
     target.MarkDirty(r);
     return r;
 }
@@ -314,21 +325,8 @@ void Painter::DrawSegment(RenderTexture& target, Vector2 from, Vector2 to, bool 
     Texture* pen = PenTexture();
     const engine::Rect texRect(0, 0, static_cast<float>(target.Width()), static_cast<float>(target.Height()));
     if (!useVectorGraphic) {
-        const float dx = to.x - from.x, dy = to.y - from.y;
-        const float d = std::sqrt(dx * dx + dy * dy);
-        if (!(d > 0)) return;
         const float w = brushScale * (pen ? pen->Width() : 1), h = brushScale * (pen ? pen->Height() : 1);
-        float s = std::min(w, h) * drawLerpDamp;
-        // A spacing of 0 (a slider at 0, a missing pen) paints one stamp instead of looping.
-        const bool single = !(s > 0) || !std::isfinite(s);
-        PixelRect touched;
-        target.SyncFromDevice();
-        for (float at = 0; at < d; at += s) {
-            const Vector2 c(from.x + dx * at / d, from.y + dy * at / d);
-            if (drawOutside || Intersect(engine::Rect(c.x - w / 2, c.y - h / 2, w, h), texRect))
-                touched = touched.Union(DrawThrough(target, pen, c, Vector2(w, h), penMat.Get(), &stampCache_));
-            if (single) break;
-        }
+        StampRow(target, pen, penMat.Get(), from, to, Vector2(w, h), std::min(w, h) * drawLerpDamp, drawOutside, &stampCache_);
         return;
     }
     const float r = pen ? brushScale * pen->Width() * 0.5f : brushScale;
@@ -342,6 +340,37 @@ void Painter::DrawSegment(RenderTexture& target, Vector2 from, Vector2 to, bool 
     target.SyncFromDevice();
     const engine::BlendState blend = penMat ? penMat->GetBlend() : engine::BlendState::Alpha();
     target.MarkDirty(PaintBlend::Capsule(target.EditPixels(), from, to, r, c, blend));
+}
+
+PixelRect Painter::StampRow(RenderTexture& target, const Texture* pen, const Material* mat, Vector2 from, Vector2 to, Vector2 size,
+                            float spacing, bool drawOutside, PaintStamp* cache, int64_t* blended) {
+    const float dx = to.x - from.x, dy = to.y - from.y;
+    const float d = std::sqrt(dx * dx + dy * dy);
+    if (!(d > 0)) return {};
+    const int w = std::max(1, static_cast<int>(std::lround(size.x)));
+    const int h = std::max(1, static_cast<int>(std::lround(size.y)));
+    if (!std::isfinite(size.x) || !std::isfinite(size.y) || w > engine::Bitmap::kMaxSide || h > engine::Bitmap::kMaxSide) return {};
+    const engine::Rect texRect(0, 0, static_cast<float>(target.Width()), static_cast<float>(target.Height()));
+    const bool canvas = mat && mat->GetTexture("_SourceTex");
+    PaintStamp local;
+    const PaintStamp* stamp = nullptr;
+    if (!canvas && pen != &target) stamp = &PainterPrepareStamp(pen, w, h, mat, cache ? *cache : local);
+    target.SyncFromDevice();
+    // A spacing of 0 (a slider at 0, a missing pen) paints one stamp instead of looping.
+    const bool single = !(spacing > 0) || !std::isfinite(spacing);
+    PixelRect touched;
+    for (float at = 0; at < d; at += spacing) {
+        const Vector2 c(from.x + dx * at / d, from.y + dy * at / d);
+        if (drawOutside || Intersect(engine::Rect(c.x - size.x / 2, c.y - size.y / 2, size.x, size.y), texRect)) {
+            PixelRect r = stamp ? PaintBlend::Stamp(target.EditPixels(), *stamp, PainterSnap(c.x, w), PainterSnap(c.y, h))
+                                : DrawThrough(target, pen, c, size, mat, cache);
+            if (blended) *blended += r.Area();
+            touched = touched.Union(r);
+        }
+        if (single) break;
+    }
+    target.MarkDirty(touched);
+    return touched;
 }
 
 void Painter::ClearCanvas(RenderTexture* rt) {

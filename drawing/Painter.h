@@ -95,6 +95,13 @@ public:
     static engine::PixelRect DrawThrough(engine::RenderTexture& target, const engine::Texture* tex, engine::Vector2 centre,
                                          engine::Vector2 size, const engine::Material* mat, PaintStamp* cache = nullptr);
 
+    // A row of stamps of `size` from `from` toward `to`, every `spacing` pixels below the
+    // segment's length (one stamp when the spacing is not positive); stamps that miss the
+    // texture are skipped unless drawOutside. Adds the pixels blended to `blended`.
+    static engine::PixelRect StampRow(engine::RenderTexture& target, const engine::Texture* pen, const engine::Material* mat,
+                                      engine::Vector2 from, engine::Vector2 to, engine::Vector2 size, float spacing,
+                                      bool drawOutside, PaintStamp* cache, int64_t* blended = nullptr);
+
     static void Reflect(engine::TypeBuilder<Painter>& t);
 
 protected:

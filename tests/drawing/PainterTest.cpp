@@ -5,6 +5,7 @@
 
 #include "drawing/CoverageIndex.h"
 #include "drawing/LuaCallDrawing.h"
+#include "drawing/PaintBlend.h"
 #include "drawing/PainterProgressChecker.h"
 #include "drawing/Painter.h"
 #include "tests/drawing/DrawingWorld.h"
@@ -205,6 +206,35 @@ TEST_F(PainterTest, OverlayLayerRevealsTheSource) {
     EXPECT_EQ(p->m_rt->Pixels().At(10, 32), 0x00FF00FFu);
     EXPECT_EQ(p->m_rt->Pixels().At(40, 32), 0x00FF00FFu);
     EXPECT_EQ(p->m_rt->Pixels().At(25, 32) & 0xFF, 0u);
+}
+
+// The wide row loops give the byte formula out = sat(src + dst * mul / 255) for every length
+// and offset, rows and rectangles alike.
+TEST(PaintBlendTest, RowsMatchTheFormula) {
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int bytes = 1; bytes <= 300; bytes += 7) {
+        const int rows = 3, stride = bytes + 5;
+        std::vector<uint8_t> dst(static_cast<size_t>(stride) * rows), src(dst.size()), mul(dst.size());
+        for (size_t i = 0; i < dst.size(); ++i) {
+            dst[i] = static_cast<uint8_t>(byte(rng));
+            src[i] = static_cast<uint8_t>(byte(rng));
+            mul[i] = static_cast<uint8_t>(byte(rng));
+        }
+        std::vector<uint8_t> expect = dst;
+        for (int r = 0; r < rows; ++r)
+            for (int i = 0; i < bytes; ++i) {
+                const size_t k = static_cast<size_t>(r) * stride + i;
+                int v = static_cast<int>(std::lround(dst[k] * mul[k] / 255.0)) + src[k];
+                expect[k] = static_cast<uint8_t>(std::min(v, 255));
+            }
+        std::vector<uint8_t> viaRect = dst, viaRows = dst;
+        PaintBlend::BlendRect(viaRect.data(), stride, src.data(), mul.data(), stride, bytes, rows);
+        for (int r = 0; r < rows; ++r)
+            PaintBlend::BlendRow(viaRows.data() + r * stride, src.data() + r * stride, mul.data() + r * stride, bytes);
+        ASSERT_EQ(viaRect, expect) << bytes;
+        ASSERT_EQ(viaRows, expect) << bytes;
+    }
 }
 
 // The grid index answers exactly what testing every point answers, for taps, reverse taps
