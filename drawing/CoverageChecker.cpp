@@ -8,6 +8,9 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 
 using engine::Vector2;
 
@@ -65,6 +68,12 @@ void CoverageChecker::Reset() {
 }
 
 bool CoverageChecker::ToLocal(const engine::Vector3& screenPos, engine::Camera* camera, Vector2& out) const {
+    // A checker on a rectangle of an overlay canvas works in the rectangle's units, no camera.
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(GetNode()->GetTransform())) {
+        engine::Canvas* canvas = GetNode()->GetComponentInParent<engine::Canvas>();
+        if (canvas && canvas->DrawsAsOverlay())
+            return engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, Vector2(screenPos.x, screenPos.y), nullptr, out);
+    }
     engine::Camera* cam = camera ? camera : engine::Camera::Main();
     if (!cam) return false;
     engine::Vector3 l = GetNode()->GetTransform()->InverseTransformPoint(cam->ScreenToWorldPoint(screenPos));

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -212,8 +213,11 @@ bool Painter::SpriteHitPoint2UV(const Vector3& pos, Vector2& uv, engine::Camera*
     auto* rect = dynamic_cast<engine::RectTransform*>(GetNode()->GetTransform());
     if (!posIsInRectangle) {
         if (m_isUiCanvas && rect) {
+            // Overlay canvases stand in screen space: no camera is involved.
+            engine::Canvas* canvas = GetNode()->GetComponentInParent<engine::Canvas>();
+            const engine::Camera* cam = canvas && canvas->DrawsAsOverlay() ? nullptr : camera;
             Vector2 l;
-            if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, Vector2(pos.x, pos.y), camera, l)) return false;
+            if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, Vector2(pos.x, pos.y), cam, l)) return false;
             local = Vector3(l.x, l.y, 0);
         } else {
             engine::Camera* cam = camera ? camera : engine::Camera::Main();

@@ -36,6 +36,14 @@ local function OpenTrace()
     print("main: trace level " .. (level and "opened" or "missing"))
 end
 
+-- The colouring level (bundle demo/colour): colour the house from a palette.
+local function OpenColour()
+    LuaCall.DestroyNode(hall)
+    hall = nil
+    level, levelBundle = LuaCall.CreateFromTemplate("demo/colour", "Colour"), "demo/colour"
+    print("main: colour level " .. (level and "opened" or "missing"))
+end
+
 local function BackToHall()
     LuaCall.DestroyNode(level)
     level = nil
@@ -66,6 +74,7 @@ function start()
     -- The global scripts have run by now (their component starts first).
     Demo.OpenHall, Demo.OpenLevel, Demo.OpenSort, Demo.OpenTrace, Demo.BackToHall =
         OpenHall, OpenLevel, OpenSort, OpenTrace, BackToHall
+    Demo.OpenColour = OpenColour
     LuaCall.SetText(Label, "", "Loading…")
     SetProgress(0)
     LuaCall.StartUpdateBundle(transform, Demo.set, OnUpdated, OnFailed)
