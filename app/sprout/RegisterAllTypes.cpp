@@ -15,8 +15,10 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/tween/TweenTypes.h"
+#include "engine/timeline/TimelineTypes.h"
 #include "interaction/InteractionTypes.h"
 #include "online/OnlineTypes.h"
+#include "presentation/PresentationTypes.h"
 #include "script/DoTw.h"
 #include "script/ScriptTypes.h"
 #include "services/ServiceTypes.h"
@@ -25,6 +27,11 @@ namespace sprout {
 
 // One visible place where every layer registers its types, bottom up.
 void RegisterAllTypes() {
+    // Once per process: not every layer's registration may run twice (a static class would get
+    // its members twice).
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
     auto& r = engine::TypeRegistry::Get();
     engine::RegisterCoreTypes(r);
     engine::RegisterPhysicsTypes(r);
@@ -36,6 +43,7 @@ void RegisterAllTypes() {
     engine::RegisterUiTypes(r);
     engine::RegisterAnimTypes(r);
     engine::RegisterTweenTypes(r);
+    engine::RegisterTimelineTypes(r);
     RegisterBootTypes(r);
     ::RegisterPlatformTypes(r);  // the shell's platform configuration
     RegisterContentTypes(r);
@@ -45,7 +53,10 @@ void RegisterAllTypes() {
     RegisterOnlineTypes(r);
     RegisterInteractionTypes(r);
     RegisterDrawingTypes(r);
+    RegisterPresentationTypes(r);
     RegisterStartTypes(r);
+    RegisterAppTypes(r);
+    DocumentTypes();
 }
 
 }  // namespace sprout

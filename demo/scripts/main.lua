@@ -2,7 +2,7 @@
 -- hall. The hall and the levels are object templates with scripts from that set; Demo.OpenHall,
 -- Demo.OpenLevel, Demo.OpenSort and Demo.BackToHall move between them.
 local updating = true
-local hall, level, levelBundle
+local hall, level, levelBundle, levelLabel
 
 local function SetProgress(p)
     Fill.gameObject:GetComponent("Image").fillAmount = p
@@ -13,44 +13,29 @@ local function OpenHall()
     print("main: hall " .. (hall and "opened" or "missing"))
 end
 
-local function OpenLevel()
+-- Replaces the hall with the level template `name` of `bundle`.
+local function OpenLevelFrom(bundle, name, label)
     LuaCall.DestroyNode(hall)
     hall = nil
-    level, levelBundle = LuaCall.CreateFromTemplate("demo/level1", "Level1"), "demo/level1"
-    print("main: level 1 " .. (level and "opened" or "missing"))
+    level, levelBundle, levelLabel = LuaCall.CreateFromTemplate(bundle, name), bundle, label
+    print("main: " .. label .. " " .. (level and "opened" or "missing"))
 end
 
--- The sorting level (bundle demo/sort): drag fruit and toys into their containers.
-local function OpenSort()
-    LuaCall.DestroyNode(hall)
-    hall = nil
-    level, levelBundle = LuaCall.CreateFromTemplate("demo/sort", "Sort"), "demo/sort"
-    print("main: sort level " .. (level and "opened" or "missing"))
-end
+local function OpenLevel() OpenLevelFrom("demo/level1", "Level1", "level 1") end
+-- The sorting level: drag fruit and toys into their containers.
+local function OpenSort() OpenLevelFrom("demo/sort", "Sort", "sort level") end
 
--- The tracing level (bundle demo/trace): trace the number 2.
-local function OpenTrace()
-    LuaCall.DestroyNode(hall)
-    hall = nil
-    level, levelBundle = LuaCall.CreateFromTemplate("demo/trace", "Trace"), "demo/trace"
-    print("main: trace level " .. (level and "opened" or "missing"))
-end
-
--- The colouring level (bundle demo/colour): colour the house from a palette.
-local function OpenColour()
-    LuaCall.DestroyNode(hall)
-    hall = nil
-    level, levelBundle = LuaCall.CreateFromTemplate("demo/colour", "Colour"), "demo/colour"
-    print("main: colour level " .. (level and "opened" or "missing"))
-end
+-- The tracing level: trace the number 2.
+local function OpenTrace() OpenLevelFrom("demo/trace", "Trace", "trace level") end
+-- The colouring level: colour the house from a palette.
+local function OpenColour() OpenLevelFrom("demo/colour", "Colour", "colour level") end
 
 local function BackToHall()
     LuaCall.DestroyNode(level)
     level = nil
     ResMgr.UnloadBundle(levelBundle)
     LuaCall.FreeScene()
-    local names = { ["demo/sort"] = "sort level", ["demo/trace"] = "trace level" }
-    print("main: " .. (names[levelBundle] or "level 1") .. " freed")
+    print("main: " .. levelLabel .. " freed")
     OpenHall()
 end
 
