@@ -4,9 +4,11 @@
 #include "drawing/DrawController.h"
 #include "drawing/EarseController.h"
 #include "drawing/PaintCompleteChecker.h"
+#include "drawing/PainterCanva2Controller2.h"
 #include "drawing/Painter.h"
 #include "drawing/RenderTexturePainter.h"
 #include "drawing/ScribbleDrawBhv.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/drawing/DrawingWorld.h"
@@ -261,6 +263,58 @@ TEST_F(BoardTest, EraseBoardProgressBar) {
     e->OnClickReset();
     EXPECT_EQ(checker->Progress(), 0);
     EXPECT_EQ(barRect->GetSizeDelta().x, 0);
+}
+
+// Layer-and-bake board: a stroke drawn over itself reaches the picture with one transparency
+// everywhere (the layer keeps full alpha; the bake material carries penAlpha).
+TEST_F(BoardTest, BakedStrokeHasOneTransparency) {
+    Node* n = Node::Create("Bake");
+    auto* rect = n->UseTransform<RectTransform>();
+    rect->SetSizeDelta({64, 64});
+    n->GetTransform()->SetPosition({200, 100, 0});  // local units = screen pixels around (200, 100)
+    auto* raw = n->AddComponent<RawImage>();
+    auto picture = std::make_shared<Texture>(64, 64, Color::White());
+    raw->SetTexture(picture.get());
+    auto pen = std::make_shared<Texture>(8, 8, Color::White());
+    auto penMat = std::make_shared<Material>();
+    penMat->SetMainTexture(pen.get());
+    auto canvasMat = std::make_shared<Material>();
+    auto bakeMat = std::make_shared<Material>();
+    Node* layer = Node::Create("Layer", n->GetTransform());  // the painter over the picture
+    layer->UseTransform<RectTransform>()->SetSizeDelta({64, 64});
+    layer->AddComponent<RawImage>();
+    auto* p = layer->AddComponent<Painter>();
+    p->penMat = penMat.get();
+    p->canvasMat = canvasMat.get();
+    p->m_isUiCanvas = true;
+    p->paintType = Painter::PaintType::DrawLine;
+    p->m_renderTexWidth = p->m_renderTexHeight = 64;
+    p->Init();
+    auto* board = n->AddComponent<PainterCanva2Controller2>();
+    board->rawImg = raw;
+    board->painterCanvas = p;
+    board->drawOtherRtMat = bakeMat.get();
+    board->penAlpha = 0.5f;
+    board->penColor = Color(1, 0, 0, 0.3f);  // its alpha is forced to 1
+    Frames(1);
+    ASSERT_TRUE(board->_rt);
+    EXPECT_EQ(raw->GetTexture(), board->_rt.Get());
+    Input::InjectMouseButton(0, true, {185, 100});
+    Frames(1);
+    for (float x : {195.f, 205.f, 215.f, 205.f, 195.f, 200.f}) {
+        Input::InjectMouseMove({x, 100});
+        Frames(1);
+    }
+    Input::InjectMouseButton(0, false, {200, 100});
+    Frames(1);
+    const Bitmap& baked = board->_rt->Pixels();
+    // Pixel (x, y) of the picture is local (x - 32, 32 - y): screen (168 + x, 132 - y).
+    const uint32_t once = baked.At(18, 32), crossed = baked.At(42, 32);
+    EXPECT_EQ(once, crossed);
+    EXPECT_EQ(once >> 24, 0xFFu);              // red stays full
+    EXPECT_NEAR((once >> 16) & 0xFF, 128, 2);  // green and blue halved: half transparent red
+    EXPECT_EQ(baked.At(32, 5), 0xFFFFFFFFu);   // untouched picture
+    EXPECT_EQ(p->m_rt->Pixels().At(42, 32) & 0xFF, 0u);  // the layer is cleared after the bake
 }
 
 }  // namespace
