@@ -5,6 +5,7 @@
 #include "content/ContentTypes.h"
 #include "drawing/DrawingTypes.h"
 #include "engine/anim/AnimTypes.h"
+#include "minigames/MinigameTypes.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
@@ -54,6 +55,7 @@ void RegisterAllTypes() {
     RegisterInteractionTypes(r);
     RegisterDrawingTypes(r);
     RegisterPresentationTypes(r);
+    RegisterMinigameTypes(r);
     RegisterStartTypes(r);
     RegisterAppTypes(r);
     DocumentTypes();

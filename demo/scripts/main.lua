@@ -30,6 +30,12 @@ local function OpenTrace() OpenLevelFrom("demo/trace", "Trace", "trace level") e
 -- The colouring level: colour the house from a palette.
 local function OpenColour() OpenLevelFrom("demo/colour", "Colour", "colour level") end
 
+-- The mini-game scenes: "maze" (lead the ducks home), "swipe" (swipe across every dot).
+local minigames = { maze = "Maze", swipe = "Swipe" }
+local function OpenMinigame(name)
+    OpenLevelFrom("demo/" .. name, minigames[name], name .. " level")
+end
+
 local function BackToHall()
     LuaCall.DestroyNode(level)
     level = nil
@@ -60,6 +66,7 @@ function start()
     Demo.OpenHall, Demo.OpenLevel, Demo.OpenSort, Demo.OpenTrace, Demo.BackToHall =
         OpenHall, OpenLevel, OpenSort, OpenTrace, BackToHall
     Demo.OpenColour = OpenColour
+    Demo.OpenMinigame = OpenMinigame
     LuaCall.SetText(Label, "", "Loading…")
     SetProgress(0)
     LuaCall.StartUpdateBundle(transform, Demo.set, OnUpdated, OnFailed)

@@ -34,6 +34,13 @@ function awake()
         print("hall: colour")
         Demo.OpenColour()
     end)
+    for _, b in ipairs({ { Maze, "Maze", "maze" }, { Swipe, "Swipe", "swipe" } }) do
+        LuaCall.SetBtnText(b[1], b[2])
+        LuaCall.RegOnClick(b[1], function()
+            print("hall: " .. b[3])
+            Demo.OpenMinigame(b[3])
+        end)
+    end
     LuaCall.SetOptEvent(Star, "PointClick", function(btn)
         print("hall: star")
         LuaCall.ShakeItem(btn, 2)
