@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "boot/Logger.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
@@ -95,7 +95,7 @@ Tween DoTw::DoLocalMove(Object* ts, const Vector3& dst, float time, ActionEx act
 Tween DoTw::DoRectMove(Object* ts, const Vector2& dst, float time, ActionEx act) {
     RectTransform* rect = RectOf(ts);
     if (!rect) {
-        Logger::Error("DoTw", "DoRectMove", "目标物体为空");
+        engine::Log::Error("目标物体为空");
         return {};
     }
     return WithDone(UiTweens::AnchorMove(rect, dst, time), std::move(act));

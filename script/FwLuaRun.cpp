@@ -173,8 +173,8 @@ void FwLuaRun::RunTasks() {
 }
 
 std::shared_ptr<FwTask> FwLuaRun::AddTask(ActionEx act, float dtime, int times, engine::Value parm, bool ingorePause) {
-    if (!std::isfinite(dtime) || dtime < 0) {
-        engine::Log::Error(ScriptChunks::Describe(*this) + " AddTask: the interval must be a number of seconds >= 0");
+    if (std::isnan(dtime)) {
+        engine::Log::Error(ScriptChunks::Describe(*this) + " AddTask: the interval must be a number of seconds");
         return nullptr;
     }
     if (!timerTask) {

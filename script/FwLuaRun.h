@@ -68,8 +68,8 @@ public:
         hasInputListener_ = static_cast<bool>(inputListener);
     }
 
-    // Appends a task and returns it; a delay that is negative or not a number is refused with an
-    // error line (nullptr).
+    // Appends a task and returns it. An interval of 0 or less runs it every frame; one that is not
+    // a number is refused with an error line (nullptr).
     std::shared_ptr<FwTask> AddTask(ActionEx act, float dtime, int times, engine::Value parm, bool ingorePause);
     // One call of act (with no argument) after dtime seconds.
     std::shared_ptr<FwTask> DelayCall(float dtime, ActionEx act, bool ingorePause);
