@@ -82,6 +82,8 @@ void DoTw::PlayTween(Tween tween) { tween.Play(); }
 
 void DoTw::DoKillAll(Object* ts) { Tweens::KillNode(NodeOf(ts), true); }
 
+void DoTw::DoKill(Object* ts, bool complete) { Tweens::KillNode(NodeOf(ts), complete); }
+
 // --- Movement ---
 
 Tween DoTw::DoMove(Object* ts, const Vector3& dst, float time, ActionEx act) {
@@ -425,6 +427,7 @@ void DoTw::Register(TypeRegistry& r) {
         .StaticMethod("PauseTween", &DoTw::PauseTween, Optional{1})
         .StaticMethod("PlayTween", &DoTw::PlayTween)
         .StaticMethod("DoKillAll", &DoTw::DoKillAll)
+        .StaticMethod("DoKill", &DoTw::DoKill)
         .StaticMethod("DoMove", &DoTw::DoMove, Optional{1})
         .StaticMethod("DoLocalMove", &DoTw::DoLocalMove, Optional{1})
         .StaticMethod("DoRectMove", &DoTw::DoRectMove, Optional{1})
