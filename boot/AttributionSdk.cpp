@@ -3,13 +3,13 @@
 #include "boot/attribution/DesktopAttributionSdk.h"
 
 namespace {
-std::shared_ptr<AttributionSdk>& Slot() {
+std::shared_ptr<AttributionSdk>& SdkSlot() {
     static std::shared_ptr<AttributionSdk> sdk = std::make_shared<DesktopAttributionSdk>();
     return sdk;
 }
 }  // namespace
 
-AttributionSdk& AttributionSdk::Current() { return *Slot(); }
+AttributionSdk& AttributionSdk::Current() { return *SdkSlot(); }
 void AttributionSdk::Install(std::shared_ptr<AttributionSdk> sdk) {
-    Slot() = sdk ? std::move(sdk) : std::make_shared<DesktopAttributionSdk>();
+    SdkSlot() = sdk ? std::move(sdk) : std::make_shared<DesktopAttributionSdk>();
 }

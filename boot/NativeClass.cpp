@@ -3,14 +3,14 @@
 #include "boot/util/StringHelper.h"
 
 namespace {
-std::shared_ptr<AndroidRuntime>& Slot() {
+std::shared_ptr<AndroidRuntime>& RuntimeSlot() {
     static std::shared_ptr<AndroidRuntime> runtime;
     return runtime;
 }
 }  // namespace
 
-std::shared_ptr<AndroidRuntime> AndroidRuntime::Current() { return Slot(); }
-void AndroidRuntime::Install(std::shared_ptr<AndroidRuntime> runtime) { Slot() = std::move(runtime); }
+std::shared_ptr<AndroidRuntime> AndroidRuntime::Current() { return RuntimeSlot(); }
+void AndroidRuntime::Install(std::shared_ptr<AndroidRuntime> runtime) { RuntimeSlot() = std::move(runtime); }
 
 std::string NativeValueText(const NativeValue& v) {
     return std::visit(

@@ -1,13 +1,13 @@
 #include "boot/StatisticsSink.h"
 
 namespace {
-std::shared_ptr<StatisticsSink>& Slot() {
+std::shared_ptr<StatisticsSink>& SinkSlot() {
     static std::shared_ptr<StatisticsSink> sink = std::make_shared<StatisticsSink>();
     return sink;
 }
 }  // namespace
 
-StatisticsSink& StatisticsSink::Current() { return *Slot(); }
+StatisticsSink& StatisticsSink::Current() { return *SinkSlot(); }
 void StatisticsSink::Install(std::shared_ptr<StatisticsSink> sink) {
-    Slot() = sink ? std::move(sink) : std::make_shared<StatisticsSink>();
+    SinkSlot() = sink ? std::move(sink) : std::make_shared<StatisticsSink>();
 }

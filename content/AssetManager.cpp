@@ -9,8 +9,8 @@
 #include "engine/reflect/TypeBuilder.h"
 
 namespace {
-void LogLine(const char* method, const std::string& text) { Logger::Log<AssetManager>(method, text); }
-void LogError(const char* method, const std::string& text) { Logger::Error<AssetManager>(method, text); }
+void LogAssetLine(const char* method, const std::string& text) { Logger::Log<AssetManager>(method, text); }
+void LogAssetError(const char* method, const std::string& text) { Logger::Error<AssetManager>(method, text); }
 
 // Ends a profiler sample on every way out of a scope.
 struct Sample {
@@ -44,7 +44,7 @@ std::shared_ptr<engine::Bundle> AssetManager::OpenNow(const std::string& bundleN
     std::string error;
     auto bundle = engine::Bundle::Open(path, &error);
     if (!bundle) {
-        LogError("GetAsset", error);
+        LogAssetError("GetAsset", error);
         return nullptr;
     }
     bundle->SetName(bundleName);
@@ -71,7 +71,7 @@ engine::Object* AssetManager::GetAsset(const std::string& bundleName, const std:
         r->UnloadTime = 0;
         return asset;
     }
-    LogLine(" Load Uri :", BundlePath(bundleName));
+    LogAssetLine(" Load Uri :", BundlePath(bundleName));
     auto bundle = OpenNow(bundleName);
     if (!bundle) return nullptr;
     engine::Object* asset = bundle->LoadAsset(assetName);
@@ -138,7 +138,7 @@ engine::Task<bool> AssetManager::LoadBundle(std::string bundleName, bool cacheAs
     }
     r->IsLoading = false;
     if (!failure.empty()) {
-        LogError("LoadBundle", failure);
+        LogAssetError("LoadBundle", failure);
         r->Tcs.Resolve(false);
         co_return false;
     }
@@ -205,7 +205,7 @@ void AssetManager::UnloadAllBundle(bool force) {
         }
         r->UnloadTime = 0;
         r->Tcs = engine::Promise<bool>();
-        LogLine("UnloadAllBundle", "name: " + r->Name);
+        LogAssetLine("UnloadAllBundle", "name: " + r->Name);
         it = bundles.erase(it);
         ++removed;
     }

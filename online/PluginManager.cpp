@@ -4,6 +4,9 @@
 
 #include "boot/Logger.h"
 #include "boot/Platform.h"
+#include "online/Api.h"
+#include "online/PluginUser.h"
+#include "online/StatisticsManager.h"
 
 std::vector<PluginConfig> PluginManager::ParsePluginList(const std::string& text, std::string* error) {
     std::vector<PluginConfig> out;
@@ -29,12 +32,14 @@ std::vector<PluginConfig> PluginManager::ParsePluginList(const std::string& text
     return out;
 }
 
-std::string PluginManager::ToJson(const std::vector<PluginConfig>& plugins) {
+std::string PluginManager::ToJson(const std::vector<PluginConfig>& plugins, bool withValues) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (auto& p : plugins) {
         nlohmann::ordered_json e;
         e["Name"] = p.Name;
-        e["Configs"] = p.Configs;
+        nlohmann::ordered_json configs = nlohmann::ordered_json::object();
+        for (auto& [k, v] : p.Configs) configs[k] = withValues ? v : std::string("***");
+        e["Configs"] = std::move(configs);
         list.push_back(std::move(e));
     }
     return list.dump();
@@ -59,4 +64,23 @@ std::string PluginManager::CheckUserPluginName(const std::string& pluginName) co
     for (auto& p : userPlugins)
         if (p.Name == pluginName) return pluginName;
     return "";
+}
+
+void PluginManager::Login(std::function<void(const std::optional<UserLoginCallback>&)> callback,
+                          const std::string& pluginName) {
+    std::string name = CheckUserPluginName(pluginName);
+    Logger::Log<PluginManager>("Login", name);
+    if (name.empty()) {
+        Logger::Error<PluginManager>("Login", "插件为空");
+        if (callback) callback(std::nullopt);
+        return;
+    }
+    PluginUser::Instance()->Login(name, "", std::move(callback));
+}
+
+void PluginManager::Logout(const std::string& pluginName) {
+    online::Api::Logout();
+    std::string name = CheckUserPluginName(pluginName);
+    if (!name.empty()) PluginUser::Instance()->Logout(name);
+    if (auto* stats = StatisticsManager::Instance()) stats->Logout();
 }

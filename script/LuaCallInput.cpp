@@ -8,6 +8,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "online/StatisticsManager.h"
 #include "script/DoTw.h"
 #include "script/LuaCall.h"
 #include "script/LuaCallWiggle.h"
@@ -25,9 +26,10 @@ engine::Button* ButtonOf(Transform* t) { return t ? t->GetNode()->GetComponent<e
 // the audio service; until then a click is silent.
 void PlayClickSound() {}
 
-// Hands a use report to the statistics service. The service takes events by name with the
-// online layer; until it does, the report is dropped, as reports are whenever they cannot be sent.
-void SendStatistics(const std::string&, const std::string&) {}
+// Hands a use report to the statistics service (fire and forget).
+void SendStatistics(const std::string& name, const std::string& param) {
+    if (auto* stats = StatisticsManager::Instance()) stats->SendEvent(name, std::optional<std::string>(param));
+}
 
 constexpr std::string_view kGameScene = "_GameScene";
 

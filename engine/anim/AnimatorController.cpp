@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 using json = nlohmann::json;
-struct Fail {
+struct FailAnimatorController {
     std::string why;
 };
 }  // namespace
@@ -60,14 +60,14 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(std::string_vie
     c->SetName(name);
     try {
         for (const json& p : j.value("parameters", json::array())) {
-            if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) throw Fail{"a parameter needs a name"};
+            if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) throw FailAnimatorController{"a parameter needs a name"};
             std::string type = p.value("type", std::string("float"));
             AnimatorParameterType t;
             if (type == "float") t = AnimatorParameterType::Float;
             else if (type == "int") t = AnimatorParameterType::Int;
             else if (type == "bool") t = AnimatorParameterType::Bool;
             else if (type == "trigger") t = AnimatorParameterType::Trigger;
-            else throw Fail{"parameter '" + p["name"].get<std::string>() + "' has an unknown type"};
+            else throw FailAnimatorController{"parameter '" + p["name"].get<std::string>() + "' has an unknown type"};
             int i = c->AddParameter(p["name"].get<std::string>(), t);
             auto& par = c->parameters[static_cast<size_t>(i)];
             if (p.contains("default")) {
@@ -76,13 +76,13 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(std::string_vie
                 else if (d.is_number()) {
                     par.defaultFloat = d.get<float>();
                     par.defaultInt = d.is_number_integer() ? d.get<int>() : static_cast<int>(d.get<float>());
-                    if (!std::isfinite(par.defaultFloat)) throw Fail{"a parameter default is not a number"};
+                    if (!std::isfinite(par.defaultFloat)) throw FailAnimatorController{"a parameter default is not a number"};
                 }
             }
         }
-        if (!j.contains("states") || !j["states"].is_array() || j["states"].empty()) throw Fail{"needs \"states\""};
+        if (!j.contains("states") || !j["states"].is_array() || j["states"].empty()) throw FailAnimatorController{"needs \"states\""};
         for (const json& s : j["states"]) {
-            if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) throw Fail{"a state needs a name"};
+            if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) throw FailAnimatorController{"a state needs a name"};
             AnimationClip* clip = nullptr;
             if (s.contains("clip") && !s["clip"].is_null()) {
                 const json& cl = s["clip"];
@@ -92,12 +92,12 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(std::string_vie
                     asset = cl["asset"].get<std::string>();
                     bundle = cl.value("bundle", std::string());
                 } else {
-                    throw Fail{"state '" + s["name"].get<std::string>() + "': clip must name an asset"};
+                    throw FailAnimatorController{"state '" + s["name"].get<std::string>() + "': clip must name an asset"};
                 }
                 if (assets) {
                     std::string why;
                     clip = dynamic_cast<AnimationClip*>(assets->ResolveAsset(bundle, asset, why));
-                    if (!clip) throw Fail{"state '" + s["name"].get<std::string>() + "': no clip '" + asset + "'"};
+                    if (!clip) throw FailAnimatorController{"state '" + s["name"].get<std::string>() + "': no clip '" + asset + "'"};
                 }
             }
             float speed = s.value("speed", 1.0f);
@@ -105,30 +105,30 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(std::string_vie
         }
         auto stateIndex = [&](const std::string& n) {
             int i = c->FindState(Animator::StringToHash(n));
-            if (i < 0) throw Fail{"no state '" + n + "'"};
+            if (i < 0) throw FailAnimatorController{"no state '" + n + "'"};
             return i;
         };
         if (j.contains("defaultState")) {
-            if (!j["defaultState"].is_string()) throw Fail{"defaultState must name a state"};
+            if (!j["defaultState"].is_string()) throw FailAnimatorController{"defaultState must name a state"};
             c->defaultState = stateIndex(j["defaultState"].get<std::string>());
         }
         for (const json& t : j.value("transitions", json::array())) {
-            if (!t.is_object() || !t.contains("to") || !t["to"].is_string()) throw Fail{"a transition needs \"to\""};
+            if (!t.is_object() || !t.contains("to") || !t["to"].is_string()) throw FailAnimatorController{"a transition needs \"to\""};
             AnimatorTransition tr;
             std::string from = t.value("from", std::string("any"));
             tr.from = from == "any" ? -1 : stateIndex(from);
             tr.to = stateIndex(t["to"].get<std::string>());
             if (t.contains("exitTime")) {
-                if (!t["exitTime"].is_number() || !std::isfinite(t["exitTime"].get<float>())) throw Fail{"exitTime must be a number"};
+                if (!t["exitTime"].is_number() || !std::isfinite(t["exitTime"].get<float>())) throw FailAnimatorController{"exitTime must be a number"};
                 tr.hasExitTime = true;
                 tr.exitTime = t["exitTime"].get<float>();
             }
             for (const json& k : t.value("conditions", json::array())) {
-                if (!k.is_object() || !k.contains("parameter") || !k["parameter"].is_string()) throw Fail{"a condition needs a parameter"};
+                if (!k.is_object() || !k.contains("parameter") || !k["parameter"].is_string()) throw FailAnimatorController{"a condition needs a parameter"};
                 AnimatorCondition cond;
                 std::string pname = k["parameter"].get<std::string>();
                 cond.parameter = c->FindParameter(Animator::StringToHash(pname));
-                if (cond.parameter < 0) throw Fail{"a condition names the unknown parameter '" + pname + "'"};
+                if (cond.parameter < 0) throw FailAnimatorController{"a condition names the unknown parameter '" + pname + "'"};
                 std::string mode = k.value("mode", std::string("if"));
                 if (mode == "if") cond.mode = AnimatorConditionMode::If;
                 else if (mode == "ifNot") cond.mode = AnimatorConditionMode::IfNot;
@@ -136,16 +136,16 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(std::string_vie
                 else if (mode == "less") cond.mode = AnimatorConditionMode::Less;
                 else if (mode == "equals") cond.mode = AnimatorConditionMode::Equals;
                 else if (mode == "notEqual") cond.mode = AnimatorConditionMode::NotEqual;
-                else throw Fail{"unknown condition mode '" + mode + "'"};
+                else throw FailAnimatorController{"unknown condition mode '" + mode + "'"};
                 if (k.contains("threshold")) {
-                    if (!k["threshold"].is_number()) throw Fail{"threshold must be a number"};
+                    if (!k["threshold"].is_number()) throw FailAnimatorController{"threshold must be a number"};
                     cond.threshold = k["threshold"].get<float>();
                 }
                 tr.conditions.push_back(cond);
             }
             c->transitions.push_back(std::move(tr));
         }
-    } catch (const Fail& f) {
+    } catch (const FailAnimatorController& f) {
         return report(f.why);
     } catch (const json::exception& e) {
         return report(e.what());

@@ -19,7 +19,7 @@ b2BodyType ToB2(RigidbodyType2D t) {
         default: return b2_dynamicBody;
     }
 }
-float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float FiniteRigidbody2D(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 }  // namespace
 
 Rigidbody2D::~Rigidbody2D() { DestroyBody(); }
@@ -121,7 +121,7 @@ Vector2 Rigidbody2D::GetVelocity() const {
 }
 
 void Rigidbody2D::SetVelocity(const Vector2& v) {
-    velocity_ = {Finite(v.x, 0), Finite(v.y, 0)};
+    velocity_ = {FiniteRigidbody2D(v.x, 0), FiniteRigidbody2D(v.y, 0)};
     if (link_.body) link_.body->SetLinearVelocity(b2Vec2(velocity_.x, velocity_.y));
 }
 
@@ -130,12 +130,12 @@ float Rigidbody2D::GetAngularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float d) {
-    angularVelocity_ = Finite(d, 0);
+    angularVelocity_ = FiniteRigidbody2D(d, 0);
     if (link_.body) link_.body->SetAngularVelocity(angularVelocity_ * kDeg2Rad);
 }
 
 void Rigidbody2D::SetGravityScale(float s) {
-    gravityScale_ = Finite(s, 1);
+    gravityScale_ = FiniteRigidbody2D(s, 1);
     if (link_.body) link_.body->SetGravityScale(gravityScale_);
 }
 
@@ -151,12 +151,12 @@ void Rigidbody2D::SetMass(float m) {
 }
 
 void Rigidbody2D::SetDrag(float d) {
-    drag_ = std::max(0.f, Finite(d, 0));
+    drag_ = std::max(0.f, FiniteRigidbody2D(d, 0));
     if (link_.body) link_.body->SetLinearDamping(drag_);
 }
 
 void Rigidbody2D::SetAngularDrag(float d) {
-    angularDrag_ = std::max(0.f, Finite(d, 0));
+    angularDrag_ = std::max(0.f, FiniteRigidbody2D(d, 0));
     if (link_.body) link_.body->SetAngularDamping(angularDrag_);
 }
 

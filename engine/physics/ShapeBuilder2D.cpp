@@ -11,7 +11,7 @@ namespace {
 constexpr float kMinExtent = 0.5f * b2_linearSlop;
 constexpr float kMinArea = 1e-6f;
 
-bool Finite(const Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool FiniteShape2D(const Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 float Cross(const Vector2& o, const Vector2& a, const Vector2& b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
@@ -40,7 +40,7 @@ ShapeBuilder2D::~ShapeBuilder2D() = default;
 void ShapeBuilder2D::Fail(const std::string& why) const { Log::Error("collider on '" + owner_ + "': " + why); }
 
 void ShapeBuilder2D::AddBox(const Vector2& center, const Vector2& size) {
-    if (!Finite(center) || !Finite(size)) return Fail("box size or offset is not a number");
+    if (!FiniteShape2D(center) || !FiniteShape2D(size)) return Fail("box size or offset is not a number");
     Vector2 c = ToBody(center);
     float hx = std::max(std::fabs(size.x * scale_.x) * 0.5f, kMinExtent);
     float hy = std::max(std::fabs(size.y * scale_.y) * 0.5f, kMinExtent);
@@ -50,7 +50,7 @@ void ShapeBuilder2D::AddBox(const Vector2& center, const Vector2& size) {
 }
 
 void ShapeBuilder2D::AddCircle(const Vector2& center, float radius) {
-    if (!Finite(center) || !std::isfinite(radius)) return Fail("circle radius or offset is not a number");
+    if (!FiniteShape2D(center) || !std::isfinite(radius)) return Fail("circle radius or offset is not a number");
     Vector2 c = ToBody(center);
     float r = std::fabs(radius) * std::max(std::fabs(scale_.x), std::fabs(scale_.y));
     auto s = std::make_unique<b2CircleShape>();
@@ -134,7 +134,7 @@ void ShapeBuilder2D::AddPolygon(std::span<const Vector2> points) {
     std::vector<Vector2> body;
     body.reserve(points.size());
     for (const Vector2& p : points) {
-        if (!Finite(p)) return Fail("a polygon point is not a number");
+        if (!FiniteShape2D(p)) return Fail("a polygon point is not a number");
         body.push_back(ToBody(p));
     }
     if (body.size() <= static_cast<size_t>(b2_maxPolygonVertices) && IsConvex(body)) {
@@ -152,7 +152,7 @@ void ShapeBuilder2D::AddEdges(std::span<const Vector2> points) {
     if (points.size() < 2) return Fail("an edge needs at least 2 points");
     if (points.size() > kMaxPoints) return Fail("an edge has more than " + std::to_string(kMaxPoints) + " points");
     for (size_t i = 0; i + 1 < points.size(); ++i) {
-        if (!Finite(points[i]) || !Finite(points[i + 1])) return Fail("an edge point is not a number");
+        if (!FiniteShape2D(points[i]) || !FiniteShape2D(points[i + 1])) return Fail("an edge point is not a number");
         Vector2 a = ToBody(points[i]), b = ToBody(points[i + 1]);
         if ((b - a).SqrMagnitude() < b2_linearSlop * b2_linearSlop) continue;
         auto s = std::make_unique<b2EdgeShape>();

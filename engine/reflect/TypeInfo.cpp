@@ -69,7 +69,7 @@ std::vector<const FieldInfo*> TypeInfo::AllFields() const {
 }
 
 namespace detail {
-void ThrowArgumentError(const CallArgs& args, int index, const char* expected) {
+[[noreturn]] void ThrowArgumentError(const CallArgs& args, int index, const char* expected) {
     const char* got = index >= args.Count() ? "no value" : ValueKindName(args.KindAt(index));
     throw ArgumentError{index, expected, got};
 }

@@ -9,20 +9,20 @@
 
 namespace engine {
 namespace {
-std::vector<Camera*>& List() {
+std::vector<Camera*>& CameraList() {
     static std::vector<Camera*> list;
     return list;
 }
 }  // namespace
 
-void Camera::OnEnable() { List().push_back(this); }
+void Camera::OnEnable() { CameraList().push_back(this); }
 
-void Camera::OnDisable() { std::erase(List(), this); }
+void Camera::OnDisable() { std::erase(CameraList(), this); }
 
-const std::vector<Camera*>& Camera::All() { return List(); }
+const std::vector<Camera*>& Camera::All() { return CameraList(); }
 
 Camera* Camera::Main() {
-    for (Camera* c : List())
+    for (Camera* c : CameraList())
         if (c->GetNode() && c->GetNode()->CompareTag("MainCamera")) return c;
     return nullptr;
 }

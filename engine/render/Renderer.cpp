@@ -7,17 +7,17 @@
 
 namespace engine {
 namespace {
-std::vector<Renderer*>& List() {
+std::vector<Renderer*>& RendererList() {
     static std::vector<Renderer*> list;
     return list;
 }
 }  // namespace
 
-const std::vector<Renderer*>& Renderer::All() { return List(); }
+const std::vector<Renderer*>& Renderer::All() { return RendererList(); }
 
-void Renderer::OnEnable() { List().push_back(this); }
+void Renderer::OnEnable() { RendererList().push_back(this); }
 
-void Renderer::OnDisable() { std::erase(List(), this); }
+void Renderer::OnDisable() { std::erase(RendererList(), this); }
 
 void Renderer::SetSortingLayerName(std::string name) {
     sortingLayerName_ = name.empty() ? "Default" : std::move(name);

@@ -6,7 +6,7 @@
 
 namespace engine {
 namespace {
-std::vector<std::string>& List() {
+std::vector<std::string>& LayerList() {
     static std::vector<std::string> list{"Default"};
     return list;
 }
@@ -16,16 +16,16 @@ uint32_t g_generation = 1;
 uint32_t SortingLayer::Generation() { return g_generation; }
 
 void SortingLayer::SetLayers(const std::vector<std::string>& names) {
-    auto& l = List();
+    auto& l = LayerList();
     l = names;
     if (std::find(l.begin(), l.end(), "Default") == l.end()) l.insert(l.begin(), "Default");
     ++g_generation;
 }
 
-const std::vector<std::string>& SortingLayer::Layers() { return List(); }
+const std::vector<std::string>& SortingLayer::Layers() { return LayerList(); }
 
 int SortingLayer::ValueOf(std::string_view name) {
-    auto& l = List();
+    auto& l = LayerList();
     if (name.empty()) name = "Default";
     for (size_t i = 0; i < l.size(); ++i)
         if (l[i] == name) return static_cast<int>(i);
@@ -37,13 +37,13 @@ int SortingLayer::ValueOf(std::string_view name) {
 }
 
 const std::string& SortingLayer::NameOf(int value) {
-    auto& l = List();
+    auto& l = LayerList();
     if (value < 0 || value >= static_cast<int>(l.size())) return l.front();
     return l[static_cast<size_t>(value)];
 }
 
 void SortingLayer::Reset() {
-    List() = {"Default"};
+    LayerList() = {"Default"};
     ++g_generation;
 }
 

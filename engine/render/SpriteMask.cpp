@@ -8,17 +8,17 @@
 
 namespace engine {
 namespace {
-std::vector<SpriteMask*>& List() {
+std::vector<SpriteMask*>& MaskList() {
     static std::vector<SpriteMask*> list;
     return list;
 }
 }  // namespace
 
-const std::vector<SpriteMask*>& SpriteMask::All() { return List(); }
+const std::vector<SpriteMask*>& SpriteMask::All() { return MaskList(); }
 
-void SpriteMask::OnEnable() { List().push_back(this); }
+void SpriteMask::OnEnable() { MaskList().push_back(this); }
 
-void SpriteMask::OnDisable() { std::erase(List(), this); }
+void SpriteMask::OnDisable() { std::erase(MaskList(), this); }
 
 void SpriteMask::AddTo(const RenderView& view, MaskSet& set) const {
     Sprite* s = sprite_.Get();

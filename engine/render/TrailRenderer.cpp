@@ -7,7 +7,7 @@
 
 namespace engine {
 namespace {
-constexpr size_t kMaxPoints = 4096;
+constexpr size_t kMaxTrailPoints = 4096;
 }
 
 void TrailRenderer::OnEnable() {
@@ -22,7 +22,7 @@ void TrailRenderer::OnLateTick() {
     if (!emitting) return;
     Vector3 p = GetTransform()->GetPosition();
     if (points_.empty() || Vector3::Distance(points_.back().position, p) >= minVertexDistance) {
-        if (points_.size() >= kMaxPoints) points_.erase(points_.begin());
+        if (points_.size() >= kMaxTrailPoints) points_.erase(points_.begin());
         points_.push_back({p, now});
     }
 }

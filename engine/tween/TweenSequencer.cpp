@@ -14,7 +14,7 @@ using namespace tween_flags;
 using tween_detail::CallStored;
 using tween_detail::kTimeEps;
 
-float SafeSeconds(float s) { return std::isfinite(s) && s > 0.f ? s : 0.f; }
+float SafeSecondsTweenSequencer(float s) { return std::isfinite(s) && s > 0.f ? s : 0.f; }
 
 // Items stay sorted by start; items with the same start keep the order they were added in.
 void InsertItem(TweenExtra& x, const SequenceItem& item) {
@@ -43,7 +43,7 @@ bool TweenSequencer::Nest(TweenManager& m, uint32_t sequence, uint32_t child, fl
     TweenExtra& x = m.Extra(sequence);
     TweenRecord& s = m.records_[sequence];
     SequenceItem item;
-    item.start = join ? x.lastItemStart : append ? s.duration : SafeSeconds(at);
+    item.start = join ? x.lastItemStart : append ? s.duration : SafeSecondsTweenSequencer(at);
     item.child = child;
     c.flags |= kNested;
     c.flags &= ~kFresh;
@@ -58,7 +58,7 @@ bool TweenSequencer::AddCallback(TweenManager& m, uint32_t sequence, float at, b
     TweenExtra& x = m.Extra(sequence);
     TweenRecord& s = m.records_[sequence];
     SequenceItem item;
-    item.start = append ? s.duration : SafeSeconds(at);
+    item.start = append ? s.duration : SafeSecondsTweenSequencer(at);
     item.callback = static_cast<uint32_t>(x.callbacks.size());
     x.callbacks.push_back(std::move(callback));
     InsertItem(x, item);
@@ -68,7 +68,7 @@ bool TweenSequencer::AddCallback(TweenManager& m, uint32_t sequence, float at, b
 
 bool TweenSequencer::AddInterval(TweenManager& m, uint32_t sequence, float seconds, bool prepend) {
     if (sequence >= m.records_.size() || !IsOpenSequence(m.records_[sequence])) return false;
-    float d = SafeSeconds(seconds);
+    float d = SafeSecondsTweenSequencer(seconds);
     if (prepend) {
         TweenExtra& x = m.Extra(sequence);
         for (auto& item : x.items) item.start += d;

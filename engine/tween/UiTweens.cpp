@@ -12,35 +12,35 @@
 namespace engine {
 namespace {
 
-TweenRecord* Make(TweenKind kind, Object* target, float seconds, uint32_t& index) {
+TweenRecord* MakeUiTween(TweenKind kind, Object* target, float seconds, uint32_t& index) {
     TweenManager& m = TweenManager::Get();
     index = m.Create(kind, target, seconds);
     return &m.Record(index);
 }
 
-Tween Handle(uint32_t index) { return TweenManager::Get().HandleOf(index); }
+Tween UiHandle(uint32_t index) { return TweenManager::Get().HandleOf(index); }
 
 Tween Vector2To(TweenKind kind, Object* target, const Vector2& to, float seconds, uint8_t axes = 3) {
     if (!target) return {};
     uint32_t i;
-    TweenRecord* r = Make(kind, target, seconds, i);
+    TweenRecord* r = MakeUiTween(kind, target, seconds, i);
     r->p.v2.to = to;
     r->p.v2.axes = axes;
-    return Handle(i);
+    return UiHandle(i);
 }
 
 Tween ColorOf(TweenKind kind, Object* target, const engine::Color& to, float seconds) {
     if (!target) return {};
     uint32_t i;
-    Make(kind, target, seconds, i)->p.c.to = to;
-    return Handle(i);
+    MakeUiTween(kind, target, seconds, i)->p.c.to = to;
+    return UiHandle(i);
 }
 
 Tween FloatOf(TweenKind kind, Object* target, float to, float seconds) {
     if (!target) return {};
     uint32_t i;
-    Make(kind, target, seconds, i)->p.f.to = to;
-    return Handle(i);
+    MakeUiTween(kind, target, seconds, i)->p.f.to = to;
+    return UiHandle(i);
 }
 
 }  // namespace

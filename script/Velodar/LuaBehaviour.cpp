@@ -13,7 +13,7 @@
 namespace Velodar {
 namespace {
 
-engine::Node* NodeOf(const engine::Value& v) {
+engine::Node* BehaviourNodeOf(const engine::Value& v) {
     engine::Object* o = v.AsObject();
     if (auto* n = dynamic_cast<engine::Node*>(o)) return n;
     if (auto* c = dynamic_cast<engine::Component*>(o)) return c->GetNode();
@@ -41,7 +41,7 @@ bool ReadEntry(const engine::Value& v, std::shared_ptr<Injection>& out) {
         return false;
     }
     if (!name.IsNil() && !name.IsString()) return false;
-    out = std::make_shared<Injection>(name.AsString(), NodeOf(value));
+    out = std::make_shared<Injection>(name.AsString(), BehaviourNodeOf(value));
     return true;
 }
 

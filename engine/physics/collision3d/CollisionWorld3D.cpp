@@ -161,7 +161,7 @@ void CollisionWorld3D::FindPairs() {
 }
 
 namespace {
-void DeliverSide(ContactMessage m, Collider* self, Collider* other) {
+void DeliverSide3D(ContactMessage m, Collider* self, Collider* other) {
     Node* node = self->GetNode();
     if (!node) return;
     Value arg(static_cast<Object*>(other));
@@ -181,8 +181,8 @@ void CollisionWorld3D::Deliver() {
     auto& queue = impl_->queue;
     for (size_t i = 0; i < queue.size(); ++i) {
         Impl::Event e = queue[i];
-        if (Collider* a = e.a.Get(); a && e.b.Get()) DeliverSide(e.message, a, e.b.Get());
-        if (Collider* b = e.b.Get(); b && e.a.Get()) DeliverSide(e.message, b, e.a.Get());
+        if (Collider* a = e.a.Get(); a && e.b.Get()) DeliverSide3D(e.message, a, e.b.Get());
+        if (Collider* b = e.b.Get(); b && e.a.Get()) DeliverSide3D(e.message, b, e.a.Get());
     }
     queue.clear();
     delivering_ = false;

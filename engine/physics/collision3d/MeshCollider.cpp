@@ -9,7 +9,7 @@
 
 namespace engine {
 namespace {
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool FiniteMesh3D(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 }
 
 void MeshCollider::SetVertices(std::vector<Vector3> v) {
@@ -35,7 +35,7 @@ void MeshCollider::Validate() {
     size_t n = vertices_.size();
     for (size_t i = 0; i + 2 < triangles_.size(); i += 3) {
         int a = triangles_[i], b = triangles_[i + 1], c = triangles_[i + 2];
-        auto ok = [&](int k) { return k >= 0 && static_cast<size_t>(k) < n && Finite(vertices_[static_cast<size_t>(k)]); };
+        auto ok = [&](int k) { return k >= 0 && static_cast<size_t>(k) < n && FiniteMesh3D(vertices_[static_cast<size_t>(k)]); };
         if (ok(a) && ok(b) && ok(c)) valid_.push_back(static_cast<int>(i));
         else ++bad;
     }
@@ -43,7 +43,7 @@ void MeshCollider::Validate() {
     bool first = true;
     local_ = {};
     for (const Vector3& v : vertices_) {
-        if (!Finite(v)) continue;
+        if (!FiniteMesh3D(v)) continue;
         if (first) local_ = {v, {}};
         else local_.Encapsulate(v);
         first = false;

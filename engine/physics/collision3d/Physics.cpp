@@ -10,9 +10,9 @@
 
 namespace engine {
 namespace {
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool FinitePhysics(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-bool Accept(const Collider* c, int mask) {
+bool Accept3D(const Collider* c, int mask) {
     int layer = c->GetLayer();
     if (layer < 0 || layer > 31 || !((static_cast<uint32_t>(mask) >> layer) & 1u)) return false;
     return !c->GetIsTrigger() || CollisionWorld3D::Get().queriesHitTriggers;
@@ -20,11 +20,11 @@ bool Accept(const Collider* c, int mask) {
 
 template <class F>
 void ForEachHit(const Vector3& origin, const Vector3& direction, float maxDistance, int mask, F&& f) {
-    if (!Finite(origin) || !Finite(direction) || direction.SqrMagnitude() < 1e-12f) return;
+    if (!FinitePhysics(origin) || !FinitePhysics(direction) || direction.SqrMagnitude() < 1e-12f) return;
     Vector3 dir = direction.Normalized();
     float limit = std::isfinite(maxDistance) && maxDistance > 0 ? maxDistance : INFINITY;
     for (Collider* c : CollisionWorld3D::Get().Colliders()) {
-        if (!Accept(c, mask)) continue;
+        if (!Accept3D(c, mask)) continue;
         RaycastHit h;
         if (c->RaycastCollider(origin, dir, limit, h)) f(h);
     }
@@ -50,8 +50,8 @@ bool Physics::GetQueriesHitTriggers() { return CollisionWorld3D::Get().queriesHi
 void Physics::SetQueriesHitTriggers(bool hit) { CollisionWorld3D::Get().queriesHitTriggers = hit; }
 
 namespace {
-int MaskArg(const Value& v) { return v.IsNil() ? Physics::kAllLayers : static_cast<int>(v.AsInt(Physics::kAllLayers)); }
-Value HitValue(const RaycastHit& h) {
+int MaskArg3D(const Value& v) { return v.IsNil() ? Physics::kAllLayers : static_cast<int>(v.AsInt(Physics::kAllLayers)); }
+Value HitValue3D(const RaycastHit& h) {
     if (!h.collider) return {};
     ValueMap m;
     m["collider"] = Value(static_cast<Object*>(h.collider));
@@ -72,12 +72,12 @@ void Physics::Reflect(TypeRegistry& r) {
         .StaticProperty("AllLayers", [] { return kAllLayers; })
         .StaticMethod("Raycast", [](Vector3 o, Vector3 d, float maxDistance, Value mask) {
             RaycastHit h;
-            Raycast(o, d, h, maxDistance, MaskArg(mask));
-            return HitValue(h);
+            Raycast(o, d, h, maxDistance, MaskArg3D(mask));
+            return HitValue3D(h);
         }, Optional{2})
         .StaticMethod("RaycastAll", [](Vector3 o, Vector3 d, float maxDistance, Value mask) {
             ValueList out;
-            for (auto& h : RaycastAll(o, d, maxDistance, MaskArg(mask))) out.push_back(HitValue(h));
+            for (auto& h : RaycastAll(o, d, maxDistance, MaskArg3D(mask))) out.push_back(HitValue3D(h));
             return Value(std::move(out));
         }, Optional{2});
 }

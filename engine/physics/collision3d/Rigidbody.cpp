@@ -8,25 +8,25 @@
 
 namespace engine {
 namespace {
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool FiniteRigidbody(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 }
 
 void Rigidbody::OnEnable() { CollisionWorld3D::Get().Add(this); }
 void Rigidbody::OnDisable() { CollisionWorld3D::Get().Remove(this); }
 
 void Rigidbody::SetVelocity(const Vector3& v) {
-    if (Finite(v)) velocity_ = v;
+    if (FiniteRigidbody(v)) velocity_ = v;
 }
 Vector3 Rigidbody::GetPosition() const { return GetTransform() ? GetTransform()->GetPosition() : Vector3{}; }
 void Rigidbody::SetPosition(const Vector3& p) {
-    if (Finite(p) && GetTransform()) GetTransform()->SetPosition(p);
+    if (FiniteRigidbody(p) && GetTransform()) GetTransform()->SetPosition(p);
 }
 Quaternion Rigidbody::GetRotation() const { return GetTransform() ? GetTransform()->GetRotation() : Quaternion{}; }
 void Rigidbody::SetRotation(const Quaternion& q) {
     if (GetTransform()) GetTransform()->SetRotation(q.Normalized());
 }
 void Rigidbody::MovePosition(const Vector3& p) {
-    if (!Finite(p)) return;
+    if (!FiniteRigidbody(p)) return;
     moving_ = true;
     moveTarget_ = p;
 }
