@@ -104,6 +104,7 @@ void App::Stop() {
     if (!started_) return;
     started_ = false;
     engine::World::Reset();
+    engine::KeyValueStore::Default().Checkpoint();  // a clean exit leaves the stored data in one file
     assets_.reset();
 }
 
