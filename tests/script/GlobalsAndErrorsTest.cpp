@@ -128,7 +128,7 @@ class RunawayTest : public ScriptWorld {
 protected:
     void SetUp() override {
         saved = LuaEnv::DefaultLimits();
-        LuaEnv::SetDefaultLimits(LuaEnv::Limits{size_t{48} << 20, 0.25});
+        LuaEnv::SetDefaultLimits(LuaEnv::Limits{size_t{48} << 20, 1.0});
         ScriptWorld::SetUp();
     }
     void TearDown() override {

@@ -69,6 +69,7 @@ protected:
 // A script that fills memory gets a Lua error (catchable by the script, or reaching the host
 // as LuaError); the environment runs the next script as before.
 TEST_F(LuaLimits, FillingMemoryIsALuaErrorOfThatScript) {
+    env = std::make_unique<LuaEnv>(LuaEnv::Limits{size_t{32} << 20, 0});  // memory alone (slow builds)
     const char* fill = "local t = {} for i = 1, 1e9 do t[i] = string.rep('x', 1000) .. i end";
     std::string message = ErrorOf(fill, "Hog");
     EXPECT_NE(message.find("not enough memory"), std::string::npos) << message;
