@@ -18,10 +18,13 @@
 #include "script/PrimaryPointer.h"
 #include "script/ScriptChunks.h"
 
+void ReflectTimeline(engine::TypeBuilder<FwLuaRun>& t);  // FwLuaRunTimeline.cpp
+
 FwLuaRun::FwLuaRun() = default;
 
 FwLuaRun::~FwLuaRun() {
     FwLuaRunUpdates::Instance().Remove(this);
+    DropTimelineCallbacks();
     if (registered_ && FwLuaRunMgr::Instance().Find(GetTransform()) == this) FwLuaRunMgr::Instance().Remove(GetTransform());
 }
 
@@ -270,6 +273,7 @@ void FwLuaRun::DropScript() {
     luaOnMessage = nullptr;
     inputListener = nullptr;
     hasInputListener_ = false;
+    DropTimelineCallbacks();
     scriptEnv.reset();
     injections.clear();
     timerTask.reset();
@@ -291,4 +295,5 @@ void FwLuaRun::Reflect(engine::TypeBuilder<FwLuaRun>& t) {
         .Method("DelayCall", &FwLuaRun::DelayCall, engine::Optional{1})
         .Method("RemoveTask", &FwLuaRun::RemoveTask)
         .Method("RemoveAllTask", &FwLuaRun::RemoveAllTask);
+    ReflectTimeline(t);
 }

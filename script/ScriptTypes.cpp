@@ -1,3 +1,4 @@
+#include "engine/timeline/TimelineTypes.h"
 #include "script/ScriptTypes.h"
 
 #include "engine/lua/LuaEnv.h"
@@ -14,6 +15,7 @@
 #include "script/Velodar/LuaBehaviour.h"
 
 void RegisterScriptTypes(engine::TypeRegistry& registry) {
+    engine::RegisterTimelineTypes(registry);  // the script components drive timeline players
     // require finds the content's modules through the shell's loader (<assets>/LuaScripts/).
     engine::LuaEnv::SetModuleSource([](const std::string& name) -> std::optional<std::string> {
         std::string file = name;

@@ -21,6 +21,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/reflect/SceneLoader.h"
+#include "engine/timeline/TimelineTypes.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Presentation.h"
 
@@ -78,6 +79,7 @@ bool App::Start() {
     // The animation phase's order is fixed by the slots the systems install into.
     TweenManager::Install(World::Get());
     InstallAnimation(World::Get());
+    InstallTimeline(World::Get());
     AudioSystem::Install(World::Get(), options_.headless ? AudioBackendKind::Silent : AudioBackendKind::Auto);
     if (options_.headless) World::Get().SetClock(std::make_unique<VirtualClock>(1.0 / options_.fps));
     else World::Get().SetClock(std::make_unique<RealClock>());

@@ -17,7 +17,9 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/tween/TweenTypes.h"
+#include "engine/timeline/TimelineTypes.h"
 #include "online/OnlineTypes.h"
+#include "presentation/PresentationTypes.h"
 #include "script/DoTw.h"
 #include "script/ScriptTypes.h"
 #include "services/ServiceTypes.h"
@@ -53,6 +55,7 @@ void RegisterAllTypes() {
     engine::RegisterUiTypes(r);
     engine::RegisterAnimTypes(r);
     engine::RegisterTweenTypes(r);
+    engine::RegisterTimelineTypes(r);
     RegisterBootTypes(r);
     ::RegisterPlatformTypes(r);  // the shell's platform configuration
     RegisterContentTypes(r);
@@ -60,6 +63,7 @@ void RegisterAllTypes() {
     RegisterScriptTypes(r);
     DoTw::Register(r);
     RegisterOnlineTypes(r);
+    RegisterPresentationTypes(r);
     RegisterStartTypes(r);
     RegisterAssetKinds();
 }

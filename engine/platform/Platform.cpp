@@ -1,5 +1,7 @@
 #include "engine/platform/Platform.h"
 
+#include <filesystem>
+
 #include <SDL.h>
 #include <spawn.h>
 #include <sys/utsname.h>
@@ -7,9 +9,8 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <cstring>
-
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -282,16 +283,47 @@ bool Platform::OpenUrl(std::string_view url) {
         return false;
     }
     lastUrl_.assign(url);
+    return OpenLastUrl();
+}
+
+bool Platform::OpenLastUrl() {
     if (!sdlVideo_) {
         Log::Info("platform: open " + lastUrl_);
         return true;
     }
+    // The desktop's opener gets the address as one argument; no shell reads it.
     std::string error;
     if (!SpawnOpener(lastUrl_, error)) {
         Log::Warning("platform: cannot open the address: " + error);
         return false;
     }
     return true;
+}
+
+bool Platform::OpenLocalFile(const std::string& absolutePath) {
+    std::error_code ec;
+    if (absolutePath.empty() || absolutePath.front() != '/' || !std::filesystem::is_regular_file(absolutePath, ec)) {
+        Log::Error("platform: no local file to open: '" + absolutePath.substr(0, 200) + "'");
+        return false;
+    }
+    for (char c : absolutePath)
+        if (static_cast<unsigned char>(c) < 0x20) {
+            Log::Error("platform: refused to open a file name with control characters");
+            return false;
+        }
+    // Percent-encoded, so a space, "#" or "?" in a file name stays part of the path.
+    static const char* const kHex = "0123456789ABCDEF";
+    lastUrl_ = "file://";
+    for (unsigned char c : absolutePath) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            lastUrl_ += static_cast<char>(c);
+        } else {
+            lastUrl_ += '%';
+            lastUrl_ += kHex[c >> 4];
+            lastUrl_ += kHex[c & 15];
+        }
+    }
+    return OpenLastUrl();
 }
 
 std::string Platform::SystemLocale() const {

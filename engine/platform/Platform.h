@@ -55,6 +55,9 @@ public:
     // one argument, without a shell. "file:" and "javascript:" addresses and addresses with
     // control characters are refused with an error line. Headless runs only log it.
     bool OpenUrl(std::string_view url);
+    // Opens an existing local file (an absolute path the caller has checked) with the system's
+    // viewer, as a file:// address; false when there is no such file.
+    bool OpenLocalFile(const std::string& absolutePath);
     const std::string& LastOpenedUrl() const { return lastUrl_; }
 
     // Locale as "zh-CN", "en-US", ... ("en" when unknown).
@@ -72,6 +75,7 @@ public:
 private:
     Platform() = default;
     bool Open(const PlatformOptions& options);
+    bool OpenLastUrl();
     void Translate(const ::SDL_Event& e);
 
     SDL_Window* window_ = nullptr;
