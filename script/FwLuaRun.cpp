@@ -103,7 +103,9 @@ void FwLuaRun::OnStart() {
 void FwLuaRun::OnTick() {
     const engine::TimeState& time = engine::Time::State();
     // Called by an earlier tick's batch, with nothing else to do: the common case, kept cheap.
-    if (batchedFrame_ == time.frameCount && !hasInputListener_ && !tasksHot_ && gcCheckedFrame == time.frameCount) return;
+    if (!hasInputListener_ && !tasksHot_ && gcCheckedFrame == time.frameCount &&
+        FwLuaRunUpdates::Covered(updateSlot_, time.frameCount))
+        return;
     static long long pointerFrame = -1;
     static engine::Vector3 pointer;
     static bool held = false;

@@ -35,7 +35,6 @@ class FwLuaRun : public engine::Component {
     double luaUpdateTime = 0;                    // game time of the last "update" call
     std::vector<std::shared_ptr<FwTask>>* tasksHot_ = nullptr;  // timerTask.get()
     int updateSlot_ = -1;  // member slot in FwLuaRunUpdates, -1 when not a member
-    long long batchedFrame_ = -1;  // the frame whose "update" an earlier tick's batch made
     float LuaUpdateTime_ = 0.1f;
     bool hasUpdate_ = false;
     bool hasInputListener_ = false;

@@ -49,6 +49,7 @@ bool FwLuaRunUpdates::EnsureTables(engine::LuaEnv& env) {
     members_.clear();
     holes_ = 0;
     startedCount_ = 0;
+    rangeFrame_ = -1;
     lastBatchSize_ = 0;
     loop_.reset();
     position_.reset();
@@ -143,6 +144,7 @@ void FwLuaRunUpdates::Remove(FwLuaRun* run) {
 }
 
 void FwLuaRunUpdates::Compact() {
+    rangeFrame_ = -1;  // slots move
     lua_State* L = RunEnv::GetLuaEnv().State();
     engine::LuaStackGuard guard(L);
     if (!lua_checkstack(L, 2)) return;
@@ -191,7 +193,6 @@ void FwLuaRunUpdates::Tick(FwLuaRun* run, bool pointerHeld, bool collectorStep) 
         d.before = d.last;
         d.last = now;
         d.calledFrame = frame;
-        d.run->batchedFrame_ = frame;
     };
     take(m);
     if (!collectorStep && run->QuietTick(pointerHeld, dt)) {
@@ -211,6 +212,9 @@ void FwLuaRunUpdates::Tick(FwLuaRun* run, bool pointerHeld, bool collectorStep) 
             if (n.mayWork && !n.run->QuietTick(pointerHeld, dt)) break;  // its listener or tasks come next
         }
     }
+    rangeFrame_ = frame;
+    rangeFirst_ = static_cast<int>(slot);
+    rangeLast_ = dueSlots_.back();
     RunBatch();
 }
 
@@ -263,6 +267,8 @@ void FwLuaRunUpdates::Interrupt() {
     // The members after the one running were not called: give them back to their own ticks.
     const lua_Integer limit = batchLimit_;
     batchLimit_ = position;
+    const size_t running = SlotAt(position);
+    rangeLast_ = running < members_.size() ? static_cast<int>(running) : rangeFirst_;
     for (lua_Integer p = position + 1; p <= limit; ++p) {
         const size_t slot = SlotAt(p);
         if (slot >= members_.size()) continue;
@@ -271,7 +277,6 @@ void FwLuaRunUpdates::Interrupt() {
         if (overMembers_ && m.last != engine::Time::State().time) continue;  // not part of this batch
         m.last = m.before;
         m.calledFrame = -1;
-        m.run->batchedFrame_ = -1;
     }
 }
 

@@ -56,6 +56,9 @@ public:
     // from their own ticks.
     void Interrupt();
     size_t MemberCount() const { return members_.size() - holes_; }
+    // True when a batch of `frame` already made the "update" call of the member in `slot`, if
+    // it was due (the slots from the batch's first to its last member).
+    static bool Covered(int slot, long long frame) { return frame == rangeFrame_ && slot >= rangeFirst_ && slot <= rangeLast_; }
 
 private:
     struct Member {
@@ -88,6 +91,8 @@ private:
     bool overMembers_ = false;     // the running batch loops over fns_ (positions are slots + 1)
     int lastBatchSize_ = 0;
     bool running_ = false;
+    static inline long long rangeFrame_ = -1;
+    static inline int rangeFirst_ = 0, rangeLast_ = -1;
     // Lua side: fns by slot + 1, batch (the due functions of a pass), the loop over either, a
     // getter of the position it called last, and the cut of the running loop.
     std::shared_ptr<engine::LuaTable> fns_, batch_;
