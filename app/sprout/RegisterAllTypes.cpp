@@ -3,10 +3,12 @@
 #include "boot/RunEnv.h"
 #include "boot/start/StartTypes.h"
 #include "content/ContentTypes.h"
+#include "drawing/DrawingTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/AssetFactory.h"
+#include "minigames/MinigameTypes.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
@@ -18,6 +20,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/timeline/TimelineTypes.h"
+#include "interaction/InteractionTypes.h"
 #include "online/OnlineTypes.h"
 #include "presentation/PresentationTypes.h"
 #include "script/DoTw.h"
@@ -44,6 +47,11 @@ void RegisterAssetKinds() {
 
 // One visible place where every layer registers its types, bottom up.
 void RegisterAllTypes() {
+    // Once per process: not every layer's registration may run twice (a static class would get
+    // its members twice).
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
     auto& r = engine::TypeRegistry::Get();
     engine::RegisterCoreTypes(r);
     engine::RegisterPhysicsTypes(r);
@@ -63,8 +71,13 @@ void RegisterAllTypes() {
     RegisterScriptTypes(r);
     DoTw::Register(r);
     RegisterOnlineTypes(r);
+    RegisterInteractionTypes(r);
+    RegisterDrawingTypes(r);
     RegisterPresentationTypes(r);
+    RegisterMinigameTypes(r);
     RegisterStartTypes(r);
+    RegisterAppTypes(r);
+    DocumentTypes();
     RegisterAssetKinds();
 }
 

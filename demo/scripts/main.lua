@@ -1,8 +1,8 @@
 -- The boot scene: brings the demo bundle set up to date with a progress bar, then opens the
--- hall. The hall and the level are object templates with scripts from that set; Demo.OpenHall,
--- Demo.OpenLevel and Demo.BackToHall move between them.
+-- hall. The hall and the levels are object templates with scripts from that set; Demo.OpenHall,
+-- Demo.OpenLevel, Demo.OpenSort and Demo.BackToHall move between them.
 local updating = true
-local hall, level
+local hall, level, levelBundle, levelLabel
 
 local function SetProgress(p)
     Fill.gameObject:GetComponent("Image").fillAmount = p
@@ -13,19 +13,27 @@ local function OpenHall()
     print("main: hall " .. (hall and "opened" or "missing"))
 end
 
-local function OpenLevel()
+-- Replaces the hall with the level template `name` of `bundle`.
+local function OpenLevelFrom(bundle, name, label)
     LuaCall.DestroyNode(hall)
     hall = nil
-    level = LuaCall.CreateFromTemplate("demo/level1", "Level1")
-    print("main: level 1 " .. (level and "opened" or "missing"))
+    level, levelBundle, levelLabel = LuaCall.CreateFromTemplate(bundle, name), bundle, label
+    print("main: " .. label .. " " .. (level and "opened" or "missing"))
 end
+
+local function OpenLevel() OpenLevelFrom("demo/level1", "Level1", "level 1") end
+-- The sorting level: drag fruit and toys into their containers.
+local function OpenSort() OpenLevelFrom("demo/sort", "Sort", "sort level") end
+
+-- The tracing level: trace the number 2.
+local function OpenTrace() OpenLevelFrom("demo/trace", "Trace", "trace level") end
 
 local function BackToHall()
     LuaCall.DestroyNode(level)
     level = nil
-    ResMgr.UnloadBundle("demo/level1")
+    ResMgr.UnloadBundle(levelBundle)
     LuaCall.FreeScene()
-    print("main: level 1 freed")
+    print("main: " .. levelLabel .. " freed")
     OpenHall()
 end
 
@@ -47,7 +55,8 @@ end
 
 function start()
     -- The global scripts have run by now (their component starts first).
-    Demo.OpenHall, Demo.OpenLevel, Demo.BackToHall = OpenHall, OpenLevel, BackToHall
+    Demo.OpenHall, Demo.OpenLevel, Demo.OpenSort, Demo.OpenTrace, Demo.BackToHall =
+        OpenHall, OpenLevel, OpenSort, OpenTrace, BackToHall
     LuaCall.SetText(Label, "", "Loading…")
     SetProgress(0)
     LuaCall.StartUpdateBundle(transform, Demo.set, OnUpdated, OnFailed)

@@ -1,7 +1,7 @@
--- The hall: a title, a breathing Play button that opens the first level, a star that wiggles
--- when touched, and a CN/EN button that switches the language at once. Background music
--- plays, a greeting is spoken in the current language and buttons click. Button use is
--- reported as statistics (module "Hall"). Texts come from GetLang (globals.lua).
+-- The hall: a title, a breathing Play button that opens the first level, a Sort button that
+-- opens the sorting level, a star that wiggles when touched, and a CN/EN button that switches
+-- the language at once. Background music plays, a greeting is spoken in the current language
+-- and buttons click. Button use is reported as statistics (module "Hall"). Texts come from GetLang (globals.lua).
 local kSounds = "Hall/Sound/Com"
 
 local function Greet()
@@ -18,6 +18,16 @@ function awake()
         LuaCall.PlaySound(kSounds, "ui_click", false, nil, 1, -1)
         print("hall: play")
         Demo.OpenLevel()
+    end)
+    LuaCall.RegOnClick(Sort, function()
+        LuaCall.PlaySound(kSounds, "ui_click", false, nil, 1, -1)
+        print("hall: sort")
+        Demo.OpenSort()
+    end)
+    LuaCall.SetBtnText(Trace, "Trace")
+    LuaCall.RegOnClick(Trace, function()
+        print("hall: trace")
+        Demo.OpenTrace()
     end)
     LuaCall.SetOptEvent(Star, "PointClick", function(btn)
         print("hall: star")
