@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "boot/Logger.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
@@ -108,6 +108,8 @@ void DoTw::PlayTween(Tween tween) { tween.Play(); }
 
 void DoTw::DoKillAll(Object* ts) { Tweens::KillNode(NodeOf(ts), true); }
 
+void DoTw::DoKill(Object* ts, bool complete) { Tweens::KillNode(NodeOf(ts), complete); }
+
 // --- Movement ---
 
 Tween DoTw::DoMove(Object* ts, const Vector3& dst, float time, ActionEx act) {
@@ -121,7 +123,7 @@ Tween DoTw::DoLocalMove(Object* ts, const Vector3& dst, float time, ActionEx act
 Tween DoTw::DoRectMove(Object* ts, const Vector2& dst, float time, ActionEx act) {
     RectTransform* rect = RectOf(ts);
     if (!rect) {
-        Logger::Error("DoTw", "DoRectMove", "目标物体为空");
+        engine::Log::Error("目标物体为空");
         return {};
     }
     return WithDone(UiTweens::AnchorMove(rect, dst, time), std::move(act));
@@ -486,6 +488,7 @@ void DoTw::Register(TypeRegistry& r) {
         .StaticMethod("PauseTween", &DoTw::PauseTween, Optional{1})
         .StaticMethod("PlayTween", &DoTw::PlayTween)
         .StaticMethod("DoKillAll", &DoTw::DoKillAll)
+        .StaticMethod("DoKill", &DoTw::DoKill)
         .StaticMethod("DoMove", &DoTw::DoMove, Optional{1})
         .StaticMethod("DoLocalMove", &DoTw::DoLocalMove, Optional{1})
         .StaticMethod("DoRectMove", &DoTw::DoRectMove, Optional{1})

@@ -143,7 +143,8 @@ std::vector<std::string> DocumentTweens(TypeRegistry& r) {
          {"start", "endValue", "time", "cb", "endCb"}},
         {"PauseTween", "Pauses, or kills with `isKill`.", {"tween", "isKill"}},
         {"PlayTween", "", {"tween"}},
-        {"DoKillAll", "Kills every tween of the node.", {"node"}},
+        {"DoKillAll", "Kills every tween of the node, completing each first (their callbacks run); an endless ShakeItem stops.", {"node"}},
+        {"DoKill", "Kills every tween of the node, completing them first with `complete`, else where they are.", {"node", "complete"}},
         {"DoMove", "World position.", {"node", "target", "time", "act"}},
         {"DoLocalMove", "", {"node", "target", "time", "act"}},
         {"DoRectMove", "Anchored position of a UI rectangle.", {"node", "target", "time", "act"}},
@@ -296,6 +297,12 @@ void DocumentTypes() {
         auto m = part(r);
         missing.insert(missing.end(), m.begin(), m.end());
     }
+    DocumentType(r, "Util", "Device facts, digests, QR codes and node helpers.", {
+        {"GetQRCode", "A new w x h texture with the QR code of `text`, or nil when the size is outside 1..4096 or too small.", {"text", "w", "h"}},
+        {"GenerateQRCode", "The code's pixel colours, rows from the bottom (empty on failure).", {"text", "w", "h"}},
+        {"md5file", "32 lower-case hex digits; raises \"md5file() fail,error:\" + cause when the file cannot be read.", {"path"}},
+        {"GetPlatformStr", "\"Android\", \"IOS\" or \"PC\"."},
+    });
     DocumentType(r, "Time", "Game and real time. `timeScale` 0 freezes game time.");
     DocumentType(r, "Input", "Pointer, touch and keys; key names as in KeyCode.");
     DocumentType(r, "Screen", "The screen (the window, or the headless target).");

@@ -16,7 +16,7 @@ SkeletalSystem& SkeletalSystem::Get() {
 void SkeletalSystem::Install(World& world) {
     SkeletalSystem& s = Get();
     world.RemoveSystem(&s);
-    world.AddSystem(FramePhase::Animation, &s);
+    world.AddSystem(&s, AnimationSlot::Skeletal);
 }
 
 void SkeletalSystem::RunPhase(FramePhase phase) {
