@@ -15,6 +15,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/timeline/TimelineTypes.h"
+#include "levels/LevelsTypes.h"
 #include "online/OnlineTypes.h"
 #include "presentation/PresentationTypes.h"
 #include "script/DoTw.h"
@@ -45,6 +46,7 @@ void RegisterAllTypes() {
     DoTw::Register(r);
     RegisterOnlineTypes(r);
     RegisterPresentationTypes(r);
+    RegisterLevelTypes(r);
     RegisterStartTypes(r);
 }
 
