@@ -5,6 +5,7 @@
 
 #include "boot/Logger.h"
 #include "engine/core/Node.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -299,6 +300,13 @@ Tween DoTw::DoFade(Object* trans, float start, float end, float time, ActionEx a
     if (auto* image = n->GetComponent<Image>()) return fade(image);
     if (auto* sprite = n->GetComponent<SpriteRenderer>()) return fade(sprite);
     if (auto* label = n->GetComponent<Text>()) return fade(label);
+    // A 3D model fades through its FadeModel (a presentation component, found by its name); it
+    // does not call back.
+    if (Component* model = n->GetComponent("FadeModel"); model && model->GetTypeInfo())
+        if (const MethodGroup* fade = model->GetTypeInfo()->FindMethod("DoFade")) {
+            const Value args[] = {Value(start), Value(end), Value(time)};
+            InvokeMethod(*fade, model, args);
+        }
     return {};
 }
 

@@ -11,12 +11,14 @@
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "presentation/AlphaChanger.h"
 #include "presentation/CameraAnimationControl.h"
 #include "presentation/CameraControl.h"
 #include "presentation/CustomCutScene.h"
+#include "presentation/FadeModel.h"
 #include "presentation/FitCanvas.h"
 #include "presentation/FitScreen.h"
 #include "presentation/LevelLoadFade.h"
@@ -320,6 +322,24 @@ TEST_F(TransitionsTest, FacadeEntriesReachTheFadeFromLua) {
     EXPECT_EQ(Run("return done").AsInt(), 1);
     EXPECT_TRUE(Run("return LuaCall.PlayAnimationUnscaleTime ~= nil").AsBool());
     Run("LuaCall.PlayAnimationUnscaleTime(nil)");
+}
+
+// DoTw.DoFade on a node with only a 3D model reaches its FadeModel, which never calls back.
+TEST_F(TransitionsTest, TweenFacadeFadesAModelThroughFadeModel) {
+    Node* n = Node::Create("Model");
+    auto* renderer = n->AddComponent<LineRenderer>();  // a renderer that is no sprite
+    auto mat = std::make_shared<Material>("Standard");
+    mat->SetFloat("_Alpha", 1);
+    renderer->SetSharedMaterial(mat.get());
+    auto* model = n->AddComponent<FadeModel>();
+    int calls = 0;
+    DoTw::DoFade(n->GetTransform(), 1, 0, 0.5f, ActionEx([&](engine::Value) { ++calls; }));
+    RunFor(1);
+    EXPECT_FLOAT_EQ(mat->GetFloat("_Alpha"), 0.3f);
+    EXPECT_FLOAT_EQ(model->fadeTime, 0.5f);
+    EXPECT_EQ(calls, 0);
+    model->ShowModel();
+    EXPECT_EQ(mat->renderQueue, 2000);
 }
 
 }  // namespace
