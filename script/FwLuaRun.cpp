@@ -53,6 +53,16 @@ void FwLuaRun::OnCreate() {
         if (!self) return;
         if (!ok) return;  // creation stops here: no lifecycle functions, not registered
     }
+    BindLifecycle(env);
+    if (auto awake = ScriptChunks::Function(*scriptEnv, "awake")) {
+        bool ok = ScriptChunks::Call(*awake, *this, "awake");
+        if (!self || !ok) return;
+    }
+    RunEnv::SetScriptEnv(&env);
+    registered_ = FwLuaRunMgr::Instance().Add(GetTransform(), this);
+}
+
+void FwLuaRun::BindLifecycle(engine::LuaEnv& env) {
     luaStart = ScriptChunks::Function(*scriptEnv, "start");
     luaUpdate = ScriptChunks::Function(*scriptEnv, "update");
     updateFast_ = LuaCalls::OfEnv(luaUpdate, env).get();
@@ -61,12 +71,6 @@ void FwLuaRun::OnCreate() {
     luaOnEnabled = ScriptChunks::Function(*scriptEnv, "onEnabled");
     luaOnDisabled = ScriptChunks::Function(*scriptEnv, "onDisabled");
     luaOnMessage = ActionEx::FromScript(ScriptChunks::Function(*scriptEnv, "onMessage"));
-    if (auto awake = ScriptChunks::Function(*scriptEnv, "awake")) {
-        bool ok = ScriptChunks::Call(*awake, *this, "awake");
-        if (!self || !ok) return;
-    }
-    RunEnv::SetScriptEnv(&env);
-    registered_ = FwLuaRunMgr::Instance().Add(GetTransform(), this);
 }
 
 void FwLuaRun::Inject() {

@@ -82,6 +82,13 @@ public:
     // Reruns the injection pass over the whole subtree (re-injection from scripts).
     void Inject();
 
+    // Live reload, after the text of `luaScripts` changed. When the table defines "onReload",
+    // the scripts run again in the same table (its state stays) and onReload() is called.
+    // Otherwise "ondestroy" runs, the table is built anew and "awake", "onEnabled" and "start"
+    // run again. False when a script failed (the error is written as at creation).
+    bool Reload();
+    // Whether one of `luaScripts` is this asset.
+    bool UsesScript(const engine::TextAsset* asset) const;
     // Timelines (FwLuaRunTimeline.cpp). `tran` is a node with a TimelinePlayer; nothing when it
     // is missing or has none. `anims` are skeletal animations (components implementing
     // engine::SkeletalControlTarget, or nodes carrying one); a missing list counts as empty.
@@ -115,6 +122,8 @@ private:
     void CallUpdate();
     void RunTasks();
     void DropScript();
+    // Reads the lifecycle functions out of the script table.
+    void BindLifecycle(engine::LuaEnv& env);
     void DropTimelineCallbacks();
     void ListenForStop(engine::TimelinePlayer* player, engine::Transform* tran, ActionEx permanent);
 

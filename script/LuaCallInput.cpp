@@ -11,6 +11,7 @@
 #include "online/StatisticsManager.h"
 #include "script/DoTw.h"
 #include "script/LuaCall.h"
+#include "script/LuaCallOptTargets.h"
 #include "script/LuaCallWiggle.h"
 
 using engine::Node;
@@ -42,13 +43,26 @@ void LuaCall::RegOnClick(Transform* obj, ActionEx act) {
 }
 
 void LuaCall::SetOptEnable(Transform* trans, bool enable) {
-    // Drag-and-drop items come first when they have their controller; that form arrives with the
-    // drag-and-drop mechanics. A plain button is switched as a component.
+    // Drag-and-drop items come first (their layer installs the targets); a plain button is
+    // switched as a component.
+    if (LuaCallOptTargets* targets = LuaCallOptTargets::Installed(); targets && targets->SetOptEnable(trans, enable))
+        return;
     if (engine::Button* btn = ButtonOf(trans)) btn->SetEnabled(enable);
 }
 
 void LuaCall::SetOptEvent(Transform* trans, const std::string& opt, ActionEx act, bool once) {
     SetOptEnable(trans, true);
+    if (LuaCallOptTargets* targets = LuaCallOptTargets::Installed(); targets && trans) {
+        // The item's option calls the script, then reports the use. Without a callback nothing
+        // is registered, so a script can drop an option (an "EndDrag" handler, say) again.
+        ActionEx wrapper;
+        if (act)
+            wrapper = ActionEx([ref = Ref<Transform>(trans), opt, act](engine::Value v) {
+                act(v);
+                SendBtnEvent(ref.Get(), opt);
+            });
+        if (targets->SetOptEvent(trans, opt, std::move(wrapper), once)) return;
+    }
     engine::Button* btn = ButtonOf(trans);
     if (!btn || opt != "PointClick") return;
     auto* onClick = btn->GetOnClick();

@@ -8,12 +8,12 @@
 #include "services/AudioMgr.h"
 #include "services/ChangeLanguage.h"
 #include "services/EventMgr.h"
+#include "boot/Message.h"
 #include "services/FwMultiLang.h"
-#include "services/Message.h"
 #include "services/MessageCenter.h"
 #include "services/Messenger.h"
 #include "services/MessengerBehaviour.h"
-#include "services/MsgType.h"
+#include "boot/MsgType.h"
 #include "services/ObjectPoolManager.h"
 #include "services/SECallBack.h"
 #include "services/SEManger.h"
@@ -53,6 +53,7 @@ void RegisterServiceTypes(engine::TypeRegistry& r) {
     r.Register<ObjectPoolManager>();
     r.Register<MessengerBehaviour>();
     r.Register<Message>();
+    MessageCenter::Instance();  // the dispatcher of Message::Send
     r.Register<AudioManager>();
     r.Register<AudioData>();
     r.Register<AudioMgr>();

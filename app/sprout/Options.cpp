@@ -2,25 +2,37 @@
 
 #include <cstdlib>
 
+#include "engine/core/Log.h"
+
 namespace sprout {
 
 std::string UsageText() {
     return "Usage: sprout [options]\n"
            "Runs a game from a packaged assets folder. Without options it runs the demo.\n"
            "\n"
-           "  --assets DIR     packaged assets folder (default: the demo content)\n"
-           "  --data DIR       persistent data folder (default: $XDG_DATA_HOME/sprout or ~/.local/share/sprout)\n"
-           "  --scene FILE     scene file inside the assets folder to open first (default: boot.scene.json)\n"
-           "  --headless       no window; frames advance on a virtual clock\n"
-           "  --frames N       stop after N frames with status 0 (headless runs)\n"
-           "  --fps F          frames per second of the virtual clock (default: 60)\n"
-           "  --screenshot FILE  write a PNG of the screen after the last frame\n"
-           "  --input FILE     play a timed list of pointer, touch and key events (see docs/cli.md)\n"
+           "  --assets DIR       packaged assets folder (default: the demo content)\n"
+           "  --data DIR         persistent data folder (default: $XDG_DATA_HOME/sprout or ~/.local/share/sprout)\n"
+           "  --scene FILE       scene file inside the assets folder to open first (default: boot.scene.json)\n"
+           "  --headless         no window; frames advance on a virtual clock\n"
+           "  --frames N         stop after N frames with status 0 (headless or in a window)\n"
+           "  --fps F            frames per second (default: 60); given here it wins over the content's frame rate\n"
+           "  --screenshot FILE  write a PNG of the screen after the last frame (status 1 when it cannot)\n"
+           "  --input FILE       play a timed list of pointer, touch and key events (see docs/cli.md)\n"
            "  --width W, --height H   screen size in pixels (default 1280x720)\n"
-           "  --title TEXT     window title\n"
-           "  --help           show this text\n"
-           "Without a display the run is headless.\n";
+           "  --title TEXT       window title\n"
+           "  --watch            reload changed loose Lua scripts and the first scene while running\n"
+           "  --no-error-overlay do not show script errors over the scene in a window\n"
+           "  --error-overlay    show script errors over the scene headless too (screenshots)\n"
+           "  --log-level LEVEL  error, warning, info (default) or debug\n"
+           "  --log-file FILE    also append the log to FILE, each line with date and time\n"
+           "  --reference [FILE] write the Markdown reference of every script and scene type and stop\n"
+           "  --version          show the version\n"
+           "  --help             show this text\n"
+           "Without a display the run is headless. Escape sends the event \"EvtBack\" to scripts and\n"
+           "quits when no script listens for it.\n";
 }
+
+std::string VersionText() { return std::string("sprout ") + SPROUT_VERSION; }
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/sprout";
@@ -47,6 +59,26 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--reference") {
+            o.reference = true;
+            if (i + 1 < args.size() && (args[i + 1] == "-" || args[i + 1].rfind("--", 0) != 0)) o.referenceFile = args[++i];
+        } else if (a == "--watch") {
+            o.watch = true;
+        } else if (a == "--no-error-overlay") {
+            o.errorOverlay = 0;
+        } else if (a == "--error-overlay") {
+            o.errorOverlay = 1;
+        } else if (a == "--log-level") {
+            if (!value(o.logLevel)) return std::nullopt;
+            engine::LogLevel level;
+            if (!engine::ParseLogLevel(o.logLevel, level)) {
+                error = "--log-level takes error, warning, info or debug, not '" + o.logLevel + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--log-file") {
+            if (!value(o.logFile)) return std::nullopt;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--assets") {
@@ -73,6 +105,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.fps = f;
+            o.fpsGiven = true;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
         } else if (a == "--input") {

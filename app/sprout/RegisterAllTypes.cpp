@@ -15,6 +15,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/timeline/TimelineTypes.h"
+#include "interaction/InteractionTypes.h"
 #include "levels/LevelsTypes.h"
 #include "online/OnlineTypes.h"
 #include "presentation/PresentationTypes.h"
@@ -26,6 +27,11 @@ namespace sprout {
 
 // One visible place where every layer registers its types, bottom up.
 void RegisterAllTypes() {
+    // Once per process: not every layer's registration may run twice (a static class would get
+    // its members twice).
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
     auto& r = engine::TypeRegistry::Get();
     engine::RegisterCoreTypes(r);
     engine::RegisterPhysicsTypes(r);
@@ -45,9 +51,12 @@ void RegisterAllTypes() {
     RegisterScriptTypes(r);
     DoTw::Register(r);
     RegisterOnlineTypes(r);
+    RegisterInteractionTypes(r);
     RegisterPresentationTypes(r);
     RegisterLevelTypes(r);
     RegisterStartTypes(r);
+    RegisterAppTypes(r);
+    DocumentTypes();
 }
 
 }  // namespace sprout

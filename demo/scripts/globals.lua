@@ -9,8 +9,8 @@ EventMsg.EvtChooseLevel = "EvtChooseLevel"
 
 -- The texts of the demo in both languages; nodes with FwMultiLang ask GetLang for them.
 local texts = {
-    CN = { hall_title = "小芽演示", hall_play = "开始", hall_lang = "English" },
-    EN = { hall_title = "Sprout demo", hall_play = "Play", hall_lang = "中文" },
+    CN = { hall_title = "小芽演示", hall_play = "开始", hall_sort = "分类", hall_lang = "English" },
+    EN = { hall_title = "Sprout demo", hall_play = "Play", hall_sort = "Sort", hall_lang = "中文" },
 }
 function GetLang(key)
     local lang = texts[LuaCall.GetLanguage()] or texts.EN

@@ -6,9 +6,10 @@
 -- into a chosen level through Demo.OpenLevelAt; a level that ends calls Demo.FinishLevel with
 -- its stars (0 to 3), which shows the result panel and stores the best score. The panel's
 -- buttons go through LevelScenes: build index 0 is the hall, 1 the level just played.
--- Demo.OpenHall, Demo.OpenLevel and Demo.BackToHall move between the hall and level 1 directly.
+-- Demo.OpenHall, Demo.OpenLevel, Demo.OpenSort and Demo.BackToHall move between the hall and
+-- the levels directly.
 local updating = true
-local hall, level, finish
+local hall, level, levelBundle, levelLabel, finish
 
 local function SetProgress(p)
     Fill.gameObject:GetComponent("Image").fillAmount = p
@@ -24,11 +25,16 @@ local function CloseHall()
     hall = nil
 end
 
-local function OpenLevel()
+-- Replaces the hall with the level template `name` of `bundle`.
+local function OpenLevelFrom(bundle, name, label)
     CloseHall()
-    level = LuaCall.CreateFromTemplate("demo/level1", "Level1")
-    print("main: level 1 " .. (level and "opened" or "missing"))
+    level, levelBundle, levelLabel = LuaCall.CreateFromTemplate(bundle, name), bundle, label
+    print("main: " .. label .. " " .. (level and "opened" or "missing"))
 end
+
+local function OpenLevel() OpenLevelFrom("demo/level1", "Level1", "level 1") end
+-- The sorting level: drag fruit and toys into their containers.
+local function OpenSort() OpenLevelFrom("demo/sort", "Sort", "sort level") end
 
 local function CloseFinish()
     if finish then LuaCall.DestroyNode(finish) end
@@ -41,9 +47,9 @@ local function BackToHall()
     if level then
         LuaCall.DestroyNode(level)
         level = nil
-        ResMgr.UnloadBundle("demo/level1")
+        ResMgr.UnloadBundle(levelBundle)
         LuaCall.FreeScene()
-        print("main: level 1 freed")
+        print("main: " .. levelLabel .. " freed")
     end
     OpenHall()
 end
@@ -51,6 +57,7 @@ end
 -- The map's levels: name (the key of its stored stars), title, and how it opens.
 local levels = {
     { name = "level1", title = "Apples", open = OpenLevel },
+    { name = "sort", title = "Sort", open = OpenSort },
 }
 
 local function StarsKey(name) return "DemoStars_" .. name end
@@ -103,7 +110,7 @@ end
 
 function start()
     -- The global scripts have run by now (their component starts first).
-    Demo.OpenHall, Demo.OpenLevel, Demo.BackToHall = OpenHall, OpenLevel, BackToHall
+    Demo.OpenHall, Demo.OpenLevel, Demo.OpenSort, Demo.BackToHall = OpenHall, OpenLevel, OpenSort, BackToHall
     Demo.Levels, Demo.StarsOf, Demo.OpenLevelAt, Demo.FinishLevel = levels, StarsOf, OpenLevelAt, FinishLevel
     -- The result panel's buttons: 0 back to the hall, anything else the level again.
     LevelScenes.SetLoader(function(index)

@@ -133,9 +133,23 @@ Platform::~Platform() {
     if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_SENSOR);
 }
 
+namespace {
+std::function<void()>& LowMemoryHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+}  // namespace
+
+void Platform::SetLowMemoryHandler(std::function<void()> handler) { LowMemoryHandler() = std::move(handler); }
+
+void Platform::NotifyLowMemory() {
+    if (auto& h = LowMemoryHandler()) h();
+}
+
 void Platform::PumpEvents() {
     events_.clear();
-    if (!sdlVideo_) return;
+    // Headless runs have no window, but system events still arrive once SDL's event queue is up.
+    if (!sdlVideo_ && !SDL_WasInit(SDL_INIT_EVENTS)) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(e);
 }
@@ -147,6 +161,10 @@ void Platform::Translate(const ::SDL_Event& e) {
         case SDL_QUIT:
             ev.type = PlatformEventType::Quit;
             RequestQuit();
+            break;
+        case SDL_APP_LOWMEMORY:
+            ev.type = PlatformEventType::LowMemory;
+            NotifyLowMemory();
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;

@@ -5,6 +5,7 @@
 // Headless mode has no window: the screen is an off-screen size, the clipboard lives in
 // memory and URLs are logged instead of opened. The render layer draws into an off-screen
 // surface of the same size, so the same drawing code runs in CI.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +71,12 @@ public:
 
     // A quit request from the system or from content: World::RequestQuit.
     void RequestQuit();
+
+    // Called when the system reports that memory runs low, on the main thread while events are
+    // pumped (the asset layer installs AssetStore::NotifyLowMemory here). Process-wide: it
+    // stays when the platform restarts.
+    static void SetLowMemoryHandler(std::function<void()> handler);
+    static void NotifyLowMemory();
 
 private:
     Platform() = default;

@@ -26,6 +26,10 @@ struct CollisionWorld3D::Impl {
     };
     std::vector<Pair> pairs;
     std::vector<Event> queue;
+    // Scratch of FindPairs, kept so that a step allocates nothing once the world is settled.
+    std::vector<Shape3D> shapes;
+    std::vector<Bounds> bounds;
+    std::vector<Rigidbody*> owners;
 
     Pair* Find(const Collider* a, const Collider* b) {
         if (b < a) std::swap(a, b);
@@ -117,9 +121,12 @@ void CollisionWorld3D::Step(float dt) {
 void CollisionWorld3D::FindPairs() {
     Impl& impl = *impl_;
     size_t n = colliders_.size();
-    std::vector<Shape3D> shapes(n);
-    std::vector<Bounds> bounds(n);
-    std::vector<Rigidbody*> owners(n);
+    std::vector<Shape3D>& shapes = impl.shapes;
+    std::vector<Bounds>& bounds = impl.bounds;
+    std::vector<Rigidbody*>& owners = impl.owners;
+    shapes.resize(n);
+    bounds.resize(n);
+    owners.resize(n);
     for (size_t i = 0; i < n; ++i) {
         shapes[i] = colliders_[i]->WorldShape();
         bounds[i] = shapes[i].WorldBounds();
