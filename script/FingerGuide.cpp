@@ -1,5 +1,8 @@
 #include "script/FingerGuide.h"
 
+#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeRegistry.h"
+
 #include "engine/anim/Animation.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
@@ -19,6 +22,20 @@ using namespace engine;
 
 namespace {
 
+// The draw hand follows the circling spot through the position follower of the mini-game layer
+// (found by its registered name; without that layer the hand stays where it was put).
+void FollowCircle(Node* drawHand, Node* spot) {
+    const engine::TypeInfo* type = engine::TypeRegistry::Get().Find("MoveFollowObj");
+    if (!type) return;
+    engine::Component* follower = drawHand->GetComponent(std::string_view("MoveFollowObj"));
+    if (!follower) follower = drawHand->AddComponent(type);
+    if (!follower) return;
+    if (const engine::FieldInfo* f = type->FindField("FollowTarget"))
+        engine::SetFieldValue(*f, follower, engine::Value(static_cast<engine::Object*>(spot->GetTransform())));
+    if (const engine::MethodGroup* start = type->FindMethod("StartFollow")) engine::InvokeMethod(*start, follower, {});
+}
+
+
 // What every guide starts from: the finger shown and placed at the start point.
 struct Stage {
     Node* finger = nullptr;
@@ -32,7 +49,10 @@ struct Stage {
 
 // The world point of `node` as a point of the canvas rectangle (screen-space canvases).
 bool CanvasPoint(Transform* node, const Stage& s, const Vector3& off, Vector2& out) {
-    Vector3 screen = s.camera->WorldToScreenPoint(node->GetPosition());
+    // A point on an overlay canvas already stands in screen pixels (the engine's rule).
+    Canvas* pointCanvas = node->GetNode()->GetComponentInParent<Canvas>();
+    Vector3 screen = pointCanvas && pointCanvas->DrawsAsOverlay() ? node->GetPosition()
+                                                                   : s.camera->WorldToScreenPoint(node->GetPosition());
     Canvas* canvas = s.canvasRect->GetNode()->GetComponent<Canvas>();
     const Camera* canvasCam =
         canvas && canvas->renderMode != RenderMode::ScreenSpaceOverlay ? canvas->GetWorldCamera() : nullptr;
@@ -120,6 +140,7 @@ void FingerGuide::ShowNew(Object* finger, Object* startp, Object* endp, Object* 
             if (spot) spot->SetActive(true);
             circle->GetTransform()->SetLocalScale({scale, scale, 1});
             PlayClip(spot, "FingerDoCircle");
+            if (drawHand && spot) FollowCircle(drawHand, spot);
         }
     } else if (isPaint) {  // drawing
         if (Node* trial = ChildNamed(drawHand, "trial")) {

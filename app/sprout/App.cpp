@@ -143,6 +143,7 @@ bool App::Start() {
     po.height = options_.height;
     po.title = options_.title;
     po.inputReplay = options_.input;
+    po.render = options_.render;
     std::string presentError;
     if (!Presentation::Start(po, &presentError)) {
         return false;  // the presentation wrote why

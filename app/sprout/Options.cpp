@@ -20,6 +20,8 @@ std::string UsageText() {
            "  --input FILE       play a timed list of pointer, touch and key events (see docs/cli.md)\n"
            "  --width W, --height H   screen size in pixels (default 1280x720)\n"
            "  --title TEXT       window title\n"
+           "  --renderer NAME    auto, software or sdl: who draws (see docs/presentation.md)\n"
+           "  --render-threads N drawing threads of the software rasteriser (1 to 64; default: cores, at most 8)\n"
            "  --watch            reload changed loose Lua scripts and the first scene while running\n"
            "  --no-error-overlay do not show script errors over the scene in a window\n"
            "  --error-overlay    show script errors over the scene headless too (screenshots)\n"
@@ -112,6 +114,21 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.input)) return std::nullopt;
         } else if (a == "--title") {
             if (!value(o.title)) return std::nullopt;
+        } else if (a == "--renderer") {
+            if (!value(v)) return std::nullopt;
+            if (!engine::ParseRenderBackend(v, o.render.backend)) {
+                error = "--renderer takes auto, software or sdl, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--render-threads") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (!end || *end || n < 1 || n > 64) {
+                error = "--render-threads takes a whole number between 1 and 64, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.render.threads = static_cast<int>(n);
         } else if (a == "--width" || a == "--height") {
             if (!value(v)) return std::nullopt;
             char* end = nullptr;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/RenderDeviceOptions.h"
+
 namespace sprout {
 
 struct Options {
@@ -19,6 +21,7 @@ struct Options {
     int width = 1280;
     int height = 720;
     std::string title = "Sprout";
+    engine::RenderDeviceOptions render;  // --renderer, --render-threads
     bool help = false;
     bool version = false;
     bool reference = false;     // --reference [FILE]: write the script reference and stop

@@ -3,7 +3,9 @@
 #include "boot/RunEnv.h"
 #include "boot/start/StartTypes.h"
 #include "content/ContentTypes.h"
+#include "drawing/DrawingTypes.h"
 #include "engine/anim/AnimTypes.h"
+#include "minigames/MinigameTypes.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
@@ -52,8 +54,10 @@ void RegisterAllTypes() {
     DoTw::Register(r);
     RegisterOnlineTypes(r);
     RegisterInteractionTypes(r);
+    RegisterDrawingTypes(r);
     RegisterPresentationTypes(r);
     RegisterLevelTypes(r);
+    RegisterMinigameTypes(r);
     RegisterStartTypes(r);
     RegisterAppTypes(r);
     DocumentTypes();

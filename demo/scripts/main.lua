@@ -6,8 +6,8 @@
 -- into a chosen level through Demo.OpenLevelAt; a level that ends calls Demo.FinishLevel with
 -- its stars (0 to 3), which shows the result panel and stores the best score. The panel's
 -- buttons go through LevelScenes: build index 0 is the hall, 1 the level just played.
--- Demo.OpenHall, Demo.OpenLevel, Demo.OpenSort and Demo.BackToHall move between the hall and
--- the levels directly.
+-- Demo.OpenHall, Demo.OpenLevel, Demo.OpenSort, Demo.OpenTrace, Demo.OpenMinigame and
+-- Demo.BackToHall move between the hall and the levels directly.
 local updating = true
 local hall, level, levelBundle, levelLabel, finish
 
@@ -36,6 +36,15 @@ local function OpenLevel() OpenLevelFrom("demo/level1", "Level1", "level 1") end
 -- The sorting level: drag fruit and toys into their containers.
 local function OpenSort() OpenLevelFrom("demo/sort", "Sort", "sort level") end
 
+-- The tracing level: trace the number 2.
+local function OpenTrace() OpenLevelFrom("demo/trace", "Trace", "trace level") end
+
+-- The mini-game scenes: "maze" (lead the ducks home), "swipe" (swipe across every dot).
+local minigames = { maze = "Maze", swipe = "Swipe" }
+local function OpenMinigame(name)
+    OpenLevelFrom("demo/" .. name, minigames[name], name .. " level")
+end
+
 local function CloseFinish()
     if finish then LuaCall.DestroyNode(finish) end
     finish = nil
@@ -58,6 +67,9 @@ end
 local levels = {
     { name = "level1", title = "Apples", open = OpenLevel },
     { name = "sort", title = "Sort", open = OpenSort },
+    { name = "trace", title = "Trace 2", open = OpenTrace },
+    { name = "maze", title = "Maze", open = function() OpenMinigame("maze") end },
+    { name = "swipe", title = "Dots", open = function() OpenMinigame("swipe") end },
 }
 
 local function StarsKey(name) return "DemoStars_" .. name end
@@ -110,7 +122,9 @@ end
 
 function start()
     -- The global scripts have run by now (their component starts first).
-    Demo.OpenHall, Demo.OpenLevel, Demo.OpenSort, Demo.BackToHall = OpenHall, OpenLevel, OpenSort, BackToHall
+    Demo.OpenHall, Demo.OpenLevel, Demo.OpenSort, Demo.OpenTrace, Demo.BackToHall =
+        OpenHall, OpenLevel, OpenSort, OpenTrace, BackToHall
+    Demo.OpenMinigame = OpenMinigame
     Demo.Levels, Demo.StarsOf, Demo.OpenLevelAt, Demo.FinishLevel = levels, StarsOf, OpenLevelAt, FinishLevel
     -- The result panel's buttons: 0 back to the hall, anything else the level again.
     LevelScenes.SetLoader(function(index)

@@ -1,0 +1,29 @@
+#include "drawing/DrawPanelTip.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Node.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeRegistry.h"
+
+void DrawPanelTip::PlayArrow(engine::Transform* tip) {
+    if (!tip) return;
+    const engine::TypeInfo* facade = engine::TypeRegistry::Get().Find("LuaCall");
+    if (const engine::MethodGroup* play = facade ? facade->FindStaticMethod("PlayAnim") : nullptr) {
+        // The skeletal form: (trans, name, loop, act, track).
+        const engine::Value args[] = {engine::Value(static_cast<engine::Object*>(tip)), engine::Value("ArrowTip"),
+                                      engine::Value(true), engine::Value(), engine::Value(0)};
+        try {
+            engine::InvokeMethod(*play, nullptr, args);
+            return;
+        } catch (const std::exception&) {
+            // Fall through to the frame animation of the tip.
+        }
+    }
+    engine::Node* node = tip->GetNode();
+    if (auto* animator = node->GetComponent<engine::Animator>())
+        animator->Play("ArrowTip");
+    else if (auto* animation = node->GetComponent<engine::Animation>())
+        animation->Play("ArrowTip");
+}

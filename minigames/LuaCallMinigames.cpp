@@ -1,0 +1,144 @@
+#include "minigames/LuaCallMinigames.h"
+
+#include "engine/core/Node.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/TypeInfo.h"
+#include "minigames/ChaseBhv.h"
+#include "minigames/CountDown.h"
+#include "minigames/ElasticMove.h"
+#include "minigames/FloatMove.h"
+#include "minigames/Following.h"
+#include "minigames/FollowingBhv.h"
+#include "minigames/OpenFlower.h"
+#include "minigames/PathRunning.h"
+#include "minigames/SplineMove.h"
+#include "script/LuaCallNode.h"
+
+using engine::Transform;
+using engine::Value;
+
+namespace {
+
+template <class T>
+T* MiniComp(Transform* t) {
+    return t ? t->GetNode()->GetComponent<T>() : nullptr;
+}
+
+Transform* MiniArg(const Value& v, const char* op, int arg) { return v.IsNil() ? nullptr : LuaCallNode::Of(v, op, arg); }
+
+// A node's world position, or a point given as a vector.
+bool MiniPoint(const Value& v, engine::Vector3& out) {
+    if (const auto* p = v.Get<engine::Vector3>()) {
+        out = *p;
+        return true;
+    }
+    if (const auto* p = v.Get<engine::Vector2>()) {
+        out = engine::Vector3(p->x, p->y, 0);
+        return true;
+    }
+    if (auto* t = v.As<Transform>()) {
+        out = t->GetPosition();
+        return true;
+    }
+    if (auto* n = v.As<engine::Node>()) {
+        out = n->GetTransform()->GetPosition();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void LuaCallMinigames::EyeFollowObj(Transform* eye, Transform* target) {
+    if (auto* f = MiniComp<Following>(eye)) {
+        f->SetFollowActive(true);
+        f->SetTargetObj(target);
+    } else if (auto* b = MiniComp<FollowingBhv>(eye)) {
+        b->SetFollowActive(true);
+        b->SetTargetObj(target);
+    }
+}
+
+void LuaCallMinigames::SetBoneFollow(Transform* eye, bool active) {
+    if (auto* f = MiniComp<Following>(eye)) f->SetFollowActive(active);
+}
+
+void LuaCallMinigames::SplineStartMove(Transform* trans, float speed, ActionEx ua) {
+    SplineMove* m = MiniComp<SplineMove>(trans);
+    if (!m) return;
+    if (speed <= 0) {
+        // Started, then held at the start of its path.
+        m->ChangeSpeed(1);
+        m->StartMove();
+        m->ChangeSpeed(0);
+    } else {
+        m->StartMove();
+    }
+    if (ua) m->SetWaypointListener(std::move(ua));
+}
+
+void LuaCallMinigames::ElasticMove(Transform* trans, const Value& org, const Value& target, Callback ua) {
+    auto* e = MiniComp<::ElasticMove>(trans);
+    engine::Vector3 o, t;
+    if (!e || !MiniPoint(org, o) || !MiniPoint(target, t)) return;
+    e->GoGoGo(o, t, std::move(ua));
+}
+
+void LuaCallMinigames::OpenFlower(Transform* trans) {
+    if (auto* f = MiniComp<::OpenFlower>(trans)) f->StartOpenFlower();
+}
+
+void LuaCallMinigames::CountDown(Transform* trans, int seconds, Callback ua) {
+    if (auto* c = MiniComp<::CountDown>(trans)) c->StartCountDown(seconds, std::move(ua));
+}
+
+void LuaCallMinigames::SetFloatAndBreath(Transform* trans, bool needBreath, bool needFloat) {
+    if (!trans) return;
+    auto* f = MiniComp<FloatMove>(trans);
+    if (!f) f = trans->GetNode()->AddComponent<FloatMove>();
+    f->SetEnabled(true);
+    f->needBreath = needBreath;
+    f->needFloat = needFloat;
+    f->StartRun();
+}
+
+void LuaCallMinigames::StopFloatAndBreath(Transform* trans) {
+    if (auto* f = MiniComp<FloatMove>(trans)) f->StopRun();
+}
+
+void LuaCallMinigames::SetTagetTrans(Transform* trans, Transform* tag) {
+    if (auto* c = MiniComp<ChaseBhv>(trans)) c->SetTarget(tag);
+}
+
+void LuaCallMinigames::Register(engine::TypeRegistry& registry) {
+    using L = LuaCallMinigames;
+    auto t = registry.Static("LuaCall");
+    if (t.Info().FindStaticMethod("SplineStartMove")) return;  // already added
+    t.StaticMethod("EyeFollowObj", [](Value eye, Value target) {
+         L::EyeFollowObj(MiniArg(eye, "EyeFollowObj", 1), MiniArg(target, "EyeFollowObj", 2));
+     })
+        .StaticMethod("SetBoneFollow", [](Value eye, bool active) { L::SetBoneFollow(MiniArg(eye, "SetBoneFollow", 1), active); })
+        .StaticMethod("SplineStartMove", [](Value t, float speed, ActionEx ua) {
+            L::SplineStartMove(MiniArg(t, "SplineStartMove", 1), speed, std::move(ua));
+        }, engine::Optional{1})
+        .StaticMethod("SplineChangeSpeed", [](Value t, float speed) {
+            return PathRunning::SplineChangeSpeed(MiniArg(t, "SplineChangeSpeed", 1), speed);
+        })
+        .StaticMethod("SplinePause", [](Value t, float time) { PathRunning::SplinePause(MiniArg(t, "SplinePause", 1), time); })
+        .StaticMethod("SplineResume", [](Value t) { PathRunning::SplineResume(MiniArg(t, "SplineResume", 1)); })
+        .StaticMethod("ElasticMove", [](Value t, Value org, Value target, Callback ua) {
+            L::ElasticMove(MiniArg(t, "ElasticMove", 1), org, target, std::move(ua));
+        }, engine::Optional{1})
+        .StaticMethod("OpenFlower", [](Value t) { L::OpenFlower(MiniArg(t, "OpenFlower", 1)); })
+        .StaticMethod("CountDown", [](Value t, int seconds, Callback ua, Value) {
+            L::CountDown(MiniArg(t, "CountDown", 1), seconds, std::move(ua));
+        }, engine::Optional{2})
+        .StaticMethod("SetFloatAndBreath", [](Value t, bool breath, bool flt) {
+            L::SetFloatAndBreath(MiniArg(t, "SetFloatAndBreath", 1), breath, flt);
+        })
+        .StaticMethod("StopFloatAndBreath", [](Value t) { L::StopFloatAndBreath(MiniArg(t, "StopFloatAndBreath", 1)); });
+    if (!t.Info().FindStaticMethod("SetTagetTrans"))
+        t.StaticMethod("SetTagetTrans", [](Value trans, Value tag, Value, Value) {
+            L::SetTagetTrans(MiniArg(trans, "SetTagetTrans", 1), MiniArg(tag, "SetTagetTrans", 2));
+        }, engine::Optional{2});
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The mini-game layer's entries of the script facade LuaCall: eyes, path movers, the elastic
+// shot, reveals, countdowns, floating and the chaser's target. A missing node or component does
+// nothing.
+#include "boot/ActionEx.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace engine {
+class Transform;
+}
+
+class LuaCallMinigames {
+public:
+    using Callback = engine::Delegate<>;
+
+    static void EyeFollowObj(engine::Transform* eye, engine::Transform* target);
+    static void SetBoneFollow(engine::Transform* eye, bool active);
+    static void SplineStartMove(engine::Transform* trans, float speed, ActionEx ua);
+    static void ElasticMove(engine::Transform* trans, const engine::Value& org, const engine::Value& target, Callback ua);
+    static void OpenFlower(engine::Transform* trans);
+    static void CountDown(engine::Transform* trans, int seconds, Callback ua);
+    static void SetFloatAndBreath(engine::Transform* trans, bool needBreath, bool needFloat);
+    static void StopFloatAndBreath(engine::Transform* trans);
+    // The chaser's half of SetTagetTrans (the catching game adds its own half).
+    static void SetTagetTrans(engine::Transform* trans, engine::Transform* tag);
+
+    static void Register(engine::TypeRegistry& registry);
+};

@@ -1,0 +1,61 @@
+#include "minigames/MinigameTypes.h"
+
+#include "minigames/BackgroundRoll.h"
+#include "minigames/ChaseBhv.h"
+#include "minigames/CheckPoints.h"
+#include "minigames/CountDown.h"
+#include "minigames/DynamicMap.h"
+#include "minigames/ElasticMove.h"
+#include "minigames/FloatMove.h"
+#include "minigames/FollowArrows.h"
+#include "minigames/FollowNode.h"
+#include "minigames/Following.h"
+#include "minigames/FollowingBhv.h"
+#include "minigames/FollowingFish.h"
+#include "minigames/JumpCtrl.h"
+#include "minigames/LuaCallMinigames.h"
+#include "minigames/MazeMove.h"
+#include "minigames/MazeWayPoint.h"
+#include "minigames/MoveFollowObj.h"
+#include "minigames/MoveTarget.h"
+#include "minigames/OceanMove.h"
+#include "minigames/OpenFlower.h"
+#include "minigames/PathRunning.h"
+#include "minigames/QueueMove.h"
+#include "minigames/RandomMove.h"
+#include "minigames/RiverMove.h"
+#include "minigames/RollMoveCtrol.h"
+#include "minigames/SplineMove.h"
+#include "minigames/SplinePath.h"
+
+void RegisterMinigameTypes(engine::TypeRegistry& r) {
+    r.Enum("BoneFollowType", {{"Position", 0}, {"Rotate", 1}});
+    r.Enum("MoveDir", {{"y", 0}, {"x", 1}, {"z", 2}});
+    r.Register<Following>();
+    r.Register<FollowingBhv>();
+    r.Register<ChaseBhv>();
+    r.Register<FollowNode>();
+    r.Register<FollowArrows>();
+    r.Register<MoveFollowObj>();
+    r.Register<FollowingFish>();
+    r.Register<MazeWayPoint>();
+    r.Register<QueueMove>();
+    r.Register<MazeMove>();
+    r.Register<FloatMove>();
+    r.Register<ElasticMove>();
+    r.Register<OpenFlower>();
+    r.Register<CountDown>();
+    r.Register<OceanMove>();
+    r.Register<RiverMove>();
+    r.Register<BackgroundRoll>();
+    r.Register<DynamicMap>();
+    r.Register<SplinePath>();
+    r.Register<SplineMove>();
+    r.Register<PathRunning>();
+    r.Register<RollMoveCtrol>();
+    r.Register<JumpCtrl>();
+    r.Register<RandomMove>();
+    r.Register<MoveTarget>();
+    r.Register<CheckPoints>();
+    LuaCallMinigames::Register(r);
+}
