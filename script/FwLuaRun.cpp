@@ -1,5 +1,6 @@
 #include "script/FwLuaRun.h"
 
+#include "script/FitScreenHook.h"
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -257,7 +258,7 @@ void FwLuaRun::OnAnimEvt(std::string key) { SendAnimEvtToEventBus(key); }
 
 void FwLuaRun::OnTest(std::string val) { engine::Log::Info(">>>>> OnTest: " + val); }
 
-void FwLuaRun::AddFitScreen() {}
+void FwLuaRun::AddFitScreen() { AddFitScreenTo(GetNode()); }
 
 void FwLuaRun::OnDestroy() {
     FwLuaRunUpdates::Instance().Remove(this);

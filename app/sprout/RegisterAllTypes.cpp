@@ -23,6 +23,7 @@
 #include "presentation/PresentationTypes.h"
 #include "engine/timeline/TimelineTypes.h"
 #include "interaction/InteractionTypes.h"
+#include "levels/LevelsTypes.h"
 #include "online/OnlineTypes.h"
 #include "presentation/PresentationTypes.h"
 #include "script/DoTw.h"
@@ -77,6 +78,7 @@ void RegisterAllTypes() {
     RegisterInteractionTypes(r);
     RegisterDrawingTypes(r);
     RegisterPresentationTypes(r);
+    RegisterLevelTypes(r);
     RegisterMinigameTypes(r);
     RegisterStartTypes(r);
     RegisterAppTypes(r);
