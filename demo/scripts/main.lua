@@ -28,6 +28,9 @@ local function OpenSort() OpenLevelFrom("demo/sort", "Sort", "sort level") end
 -- The tracing level: trace the number 2.
 local function OpenTrace() OpenLevelFrom("demo/trace", "Trace", "trace level") end
 
+-- The counting level: count the pictures, answer on the digit keypad.
+local function OpenCount() OpenLevelFrom("demo/count", "Count", "count level") end
+
 -- The mini-game scenes: "maze" (lead the ducks home), "swipe" (swipe across every dot).
 local minigames = { maze = "Maze", swipe = "Swipe" }
 local function OpenMinigame(name)
@@ -64,6 +67,7 @@ function start()
     Demo.OpenHall, Demo.OpenLevel, Demo.OpenSort, Demo.OpenTrace, Demo.BackToHall =
         OpenHall, OpenLevel, OpenSort, OpenTrace, BackToHall
     Demo.OpenMinigame = OpenMinigame
+    Demo.OpenCount = OpenCount
     LuaCall.SetText(Label, "", "Loading…")
     SetProgress(0)
     LuaCall.StartUpdateBundle(transform, Demo.set, OnUpdated, OnFailed)
