@@ -23,9 +23,10 @@ end
 local function ShowRound()
     local r = rounds[round]
     for i, other in ipairs(rounds) do LuaCall.SetActive(other.group, i == round) end
-    LuaCall.SetText(Hint, "", Cn() and r.cn or r.en)
+    local hint = Cn() and r.cn or r.en
+    LuaCall.SetText(Hint, "", hint)
     busy = false
-    print("count: round " .. round)
+    print("count: round " .. round .. " " .. hint)
 end
 
 local function Right()
