@@ -7,7 +7,10 @@
 #include "engine/core/Node.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/skeletal/SkeletonImage.h"
+#include "engine/skeletal/SkeletonSprite.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenHandle.h"
@@ -46,6 +49,29 @@ Delegate<> Done(ActionEx act) {
 Tween WithDone(Tween t, ActionEx act) {
     if (act) t.OnComplete(Done(std::move(act)));
     return t;
+}
+
+Color DoTwSkelColorWithAlpha(skeletal::SkeletonSprite* s, float alpha) {
+    Color c = s->GetColor();
+    c.a = alpha;
+    return c;
+}
+
+// One colour channel (0 red ... 3 alpha) of a world skeleton towards `to` (default ease).
+Tween DoTwSkelChannel(skeletal::SkeletonSprite* s, int channel, float to, float time) {
+    Ref<skeletal::SkeletonSprite> target(s);
+    auto get = [target, channel] {
+        if (!target) return 0.f;
+        Color c = target->GetColor();
+        return channel == 0 ? c.r : channel == 1 ? c.g : channel == 2 ? c.b : c.a;
+    };
+    auto set = [target, channel](float v) {
+        if (!target) return;
+        Color c = target->GetColor();
+        (channel == 0 ? c.r : channel == 1 ? c.g : channel == 2 ? c.b : c.a) = v;
+        target->SetColor(c);
+    };
+    return Tweens::To(s, get, set, to, time);
 }
 
 // Makes `ts` a child of `dst` keeping its world placement, when both still exist.
@@ -299,6 +325,26 @@ Tween DoTw::DoFade(Object* trans, float start, float end, float time, ActionEx a
     if (auto* image = n->GetComponent<Image>()) return fade(image);
     if (auto* sprite = n->GetComponent<SpriteRenderer>()) return fade(sprite);
     if (auto* label = n->GetComponent<Text>()) return fade(label);
+    if (auto* ui = n->GetComponent<skeletal::SkeletonImage>()) {
+        if (skeletal::Skeleton* sk = ui->GetSkeleton()) sk->color.a = start;
+        Ref<skeletal::SkeletonImage> target(ui);
+        Delegate<float> onValue = [target](float a) {
+            if (skeletal::Skeleton* sk = target ? target->GetSkeleton() : nullptr) sk->color.a = a;
+        };
+        Tween t = Tweens::Value(start, end, time, std::move(onValue)).SetTarget(ui);
+        WithDone(t, act);
+    }
+    if (auto* world = n->GetComponent<skeletal::SkeletonSprite>()) {
+        world->SetColor(DoTwSkelColorWithAlpha(world, start));
+        return WithDone(DoTwSkelChannel(world, 3, end, time), std::move(act));
+    }
+    // A 3D model fades through its FadeModel (a presentation component, found by its name); it
+    // does not call back.
+    if (Component* model = n->GetComponent("FadeModel"); model && model->GetTypeInfo())
+        if (const MethodGroup* fade = model->GetTypeInfo()->FindMethod("DoFade")) {
+            const Value args[] = {Value(start), Value(end), Value(time)};
+            InvokeMethod(*fade, model, args);
+        }
     return {};
 }
 
@@ -329,6 +375,13 @@ Tween DoTw::DoColor(Object* trans, const Vector3& color, float time, float alpha
     if (auto* image = n->GetComponent<Image>()) return tint(image);
     if (auto* sprite = n->GetComponent<SpriteRenderer>()) return tint(sprite);
     if (auto* label = n->GetComponent<Text>()) return tint(label);
+    if (auto* world = n->GetComponent<skeletal::SkeletonSprite>()) {
+        // Four channels in parallel; the alpha's tween calls back and is the one returned.
+        DoTwSkelChannel(world, 0, to.r, time);
+        DoTwSkelChannel(world, 1, to.g, time);
+        DoTwSkelChannel(world, 2, to.b, time);
+        return WithDone(DoTwSkelChannel(world, 3, to.a, time), std::move(act));
+    }
     return {};
 }
 
@@ -344,6 +397,14 @@ void DoTw::FadeColorFromTo(Object* trans, const std::string& from, const std::st
     run(n->GetComponent<Image>());
     run(n->GetComponent<SpriteRenderer>());
     run(n->GetComponent<Text>());
+    if (auto* world = n->GetComponent<skeletal::SkeletonSprite>()) {
+        world->SetColor(a);
+        Ref<skeletal::SkeletonSprite> target(world);
+        Delegate<float> onValue = [target, a, b](float f) {
+            if (target) target->SetColor(Color::Lerp(a, b, f));
+        };
+        WithDone(Tweens::Value(0.f, 1.f, time, std::move(onValue)).SetTarget(world), act);
+    }
 }
 
 Tween DoTw::DoFillAmount(Object* nd, float start, float end, float time) {

@@ -32,6 +32,7 @@
 #include "engine/physics/PhysicsInstall.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/skeletal/SkeletalTypes.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/reflect/SceneLoader.h"
@@ -162,7 +163,9 @@ bool App::Start() {
     });
     AudioSystem::Install(World::Get(), options_.headless ? AudioBackendKind::Silent : AudioBackendKind::Auto);
     InstallAnimation(World::Get());
-    InstallTimeline(World::Get());  // after tweens and clip animation
+    // Skeleton poses follow tweens and clip animation in the animation phase.
+    skeletal::InstallSkeletal(World::Get());
+    InstallTimeline(World::Get());  // after tweens, clip animation and skeletal poses
     if (options_.headless) World::Get().SetClock(std::make_unique<VirtualClock>(1.0 / options_.fps));
     else World::Get().SetClock(std::make_unique<RealClock>());
     assets_ = std::make_unique<AssetFolder>(options_.assetsDir);

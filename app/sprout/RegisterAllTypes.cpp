@@ -15,7 +15,9 @@
 #include "engine/ui/UiTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/skeletal/SkeletalTypes.h"
 #include "engine/tween/TweenTypes.h"
+#include "presentation/PresentationTypes.h"
 #include "engine/timeline/TimelineTypes.h"
 #include "interaction/InteractionTypes.h"
 #include "online/OnlineTypes.h"
@@ -44,6 +46,7 @@ void RegisterAllTypes() {
     engine::RegisterUiTypes(r);
     engine::RegisterAnimTypes(r);
     engine::RegisterTweenTypes(r);
+    engine::skeletal::RegisterSkeletalTypes(r);
     engine::RegisterTimelineTypes(r);
     RegisterBootTypes(r);
     ::RegisterPlatformTypes(r);  // the shell's platform configuration
