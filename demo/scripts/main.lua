@@ -41,6 +41,9 @@ local function OpenTrace() OpenLevelFrom("demo/trace", "Trace", "trace level") e
 -- The colouring level: colour the house from a palette.
 local function OpenColour() OpenLevelFrom("demo/colour", "Colour", "colour level") end
 
+-- The counting level: count the pictures, answer on the digit keypad.
+local function OpenCount() OpenLevelFrom("demo/count", "Count", "count level") end
+
 -- The mini-game scenes: "maze" (lead the ducks home), "swipe" (swipe across every dot).
 local minigames = { maze = "Maze", swipe = "Swipe" }
 local function OpenMinigame(name)
@@ -73,6 +76,7 @@ local levels = {
     { name = "maze", title = "Maze", open = function() OpenMinigame("maze") end },
     { name = "swipe", title = "Dots", open = function() OpenMinigame("swipe") end },
     { name = "colour", title = "Colour", open = OpenColour },
+    { name = "count", title = "Count", open = OpenCount },
 }
 
 local function StarsKey(name) return "DemoStars_" .. name end
@@ -141,6 +145,7 @@ function start()
         end
     end)
     LevelScenes.SetReloader(function() LevelScenes.LoadScene(1) end)
+    Demo.OpenCount = OpenCount
     LuaCall.SetText(Label, "", "Loading…")
     SetProgress(0)
     LuaCall.StartUpdateBundle(transform, Demo.set, OnUpdated, OnFailed)

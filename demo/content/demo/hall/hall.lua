@@ -1,4 +1,4 @@
--- The hall: a level map with two pages of level buttons (swipe between them), stars from the
+-- The hall: a level map with pages of level buttons (swipe between them), stars from the
 -- stored scores, a star that wiggles when touched, and a CN/EN button that switches the
 -- language at once. A level button opens its sub menu; its Play step reports the choice on the
 -- event bus ("EvtChooseLevel"), and the hall fades into that level. Background music plays, a
@@ -7,7 +7,7 @@
 -- Demo.Levels (main.lua). The demo character waves, idles (blinking) and jumps in its other skin
 -- when the star is touched.
 local kSounds = "Hall/Sound/Com"
-local kSlots = 6
+local kSlots = 9
 local map, pager, shownPage
 
 local function Greet()
@@ -79,7 +79,7 @@ function update()
     local page = pager.currentPageIndex
     if page ~= shownPage then
         shownPage = page
-        LuaCall.SetText(PageLabel, "", string.format("%d / 2", page + 1))
+        LuaCall.SetText(PageLabel, "", string.format("%d / %d", page + 1, (kSlots + 2) // 3))
         print("hall: page " .. (page + 1))
     end
 end
