@@ -5,32 +5,53 @@
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/skeletal/Skeleton.h"
+#include "engine/skeletal/SkeletonImage.h"
+#include "engine/skeletal/SkeletonSprite.h"
 
 void AlphaChanger::FindTarget() {
-    if (found_ || !GetNode()) return;
+    // Found again when the kind changed since (a scene or script may set it after creation).
+    if ((found_ && foundType_ == changeType) || !GetNode()) return;
     found_ = true;
+    foundType_ = changeType;
+    img = nullptr;
+    sr = nullptr;
+    sa = nullptr;
     switch (changeType) {
     case ChangeObjType::Image: img = engine::Ref<engine::Image>(GetNode()->GetComponent<engine::Image>()); break;
     case ChangeObjType::SpriteRender:
         sr = engine::Ref<engine::SpriteRenderer>(GetNode()->GetComponent<engine::SpriteRenderer>());
         break;
-    case ChangeObjType::SkeletonAnimation:
-        sa = engine::Ref<engine::Component>(GetNode()->GetComponent("SkeletonAnimation"));
+    case ChangeObjType::SkeletonAnimation: {
+        // The world skeleton, else the UI one.
+        engine::Component* skel = GetNode()->GetComponent<engine::skeletal::SkeletonSprite>();
+        if (!skel) skel = GetNode()->GetComponent<engine::skeletal::SkeletonImage>();
+        sa = engine::Ref<engine::Component>(skel);
         break;
+    }
     }
 }
 
 void AlphaChanger::OnCreate() { FindTarget(); }
 
+namespace {
+engine::skeletal::Skeleton* AlphaSkeletonOf(engine::Component* c) {
+    auto* host = dynamic_cast<engine::skeletal::SkeletonHost*>(c);
+    return host ? host->GetSkeleton() : nullptr;
+}
+}  // namespace
+
 float AlphaChanger::GetAlpha() const {
     if (auto* i = img.Get()) return i->color.a;
     if (auto* s = sr.Get()) return s->color.a;
+    if (auto* sk = AlphaSkeletonOf(sa.Get())) return sk->color.a;
     return 1;
 }
 
 void AlphaChanger::SetAlpha(float a) {
     if (auto* i = img.Get()) i->color.a = a;
     if (auto* s = sr.Get()) s->color.a = a;
+    if (auto* sk = AlphaSkeletonOf(sa.Get())) sk->color.a = a;
 }
 
 void AlphaChanger::ChangeAlpha(float from, float to, float t) {

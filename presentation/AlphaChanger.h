@@ -37,4 +37,5 @@ private:
     void SetAlpha(float a);
     void FindTarget();
     bool found_ = false;
+    ChangeObjType foundType_ = ChangeObjType::Image;
 };

@@ -7,6 +7,7 @@
 #include "engine/timeline/TimelineTrack.h"
 #include "presentation/AnimationEvent.h"
 #include "presentation/AlphaChanger.h"
+#include "presentation/BackgroundAutoAdapt.h"
 #include "presentation/AnimationPlaySkel.h"
 #include "presentation/CameraAnimationControl.h"
 #include "presentation/CameraControl.h"
@@ -48,6 +49,7 @@ void RegisterTransitionTypes(engine::TypeRegistry& r) {
     r.Register<Native2DLayerScaler>();
     r.Register<SceneCamera>();
     r.Register<CameraAnimationControl>();
+    r.Register<BackgroundAutoAdapt>();
     // LuaCall is the script layer's facade; the fade and the real-time player live here.
     auto luaCall = r.Static("LuaCall");
     luaCall.StaticMethod("SceneCutLevelFade", [](engine::Delegate<> act, float time) {

@@ -2,6 +2,7 @@
 // the slot picture through LuaCall.SetSlotSkin, and the model fade.
 #include "content/SceneResMgr.h"
 #include "engine/render/SpriteRenderer.h"
+#include "presentation/AlphaChanger.h"
 #include "presentation/FadeModel.h"
 #include "presentation/PresentationTypes.h"
 #include "presentation/SkelAttachmentTools.h"
@@ -178,6 +179,19 @@ TEST_F(SkelHelpersTest, ModelFadeThroughTheTweenFacade) {
     model->GetComponent<FadeModel>()->ShowModel();
     EXPECT_FALSE(fading->IsKeywordEnabled("_ALPHABLEND_ON"));
     EXPECT_FLOAT_EQ(fading->GetFloat("_DstBlend"), 0);
+}
+
+// The transitions' AlphaChanger of the skeletal kind moves the skeleton's alpha.
+TEST_F(SkelHelpersTest, TransitionAlphaChangerMovesASkeleton) {
+    auto* s = WorldSkel();
+    auto* changer = s->GetNode()->AddComponent<AlphaChanger>();
+    changer->changeType = ChangeObjType::SkeletonAnimation;
+    changer->ChangeAlpha(1, 0, 2);
+    const double t0 = Time::time();
+    RunUntil(t0 + 1.0);
+    EXPECT_NEAR(s->GetColor().a, 0.5f, 0.02f);
+    RunUntil(t0 + 2.1);
+    EXPECT_FLOAT_EQ(s->GetColor().a, 0.f);
 }
 
 }  // namespace
