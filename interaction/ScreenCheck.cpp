@@ -20,9 +20,9 @@ void ScreenCheck::OnStart() {
     if (!Render) Render = engine::Ref<engine::Renderer>(GetNode()->GetComponent<engine::Renderer>());
 }
 
-bool ScreenCheck::IsVisible() {
-    engine::Camera* cam = GetCamera();
-    engine::Renderer* r = Render.Get();
+bool ScreenCheck::IsVisible() { return IsVisible(GetCamera(), Render.Get()); }
+
+bool ScreenCheck::IsVisible(engine::Camera* cam, engine::Renderer* r) {
     if (!cam || !r || !r->IsActiveAndEnabled()) return false;
     engine::Transform* t = r->GetTransform();
     // The corners of the picture in the world; a renderer without own bounds is its position.

@@ -7,6 +7,13 @@
 #include "minigames/DynamicMap.h"
 #include "minigames/ElasticMove.h"
 #include "minigames/FloatMove.h"
+#include "minigames/FlyEnemy.h"
+#include "minigames/FlyHealth.h"
+#include "minigames/FlyMove.h"
+#include "minigames/FlyPlayer.h"
+#include "minigames/FlyScrolling.h"
+#include "minigames/FlyShot.h"
+#include "minigames/FlyWeapon.h"
 #include "minigames/FollowArrows.h"
 #include "minigames/FollowNode.h"
 #include "minigames/Following.h"
@@ -57,5 +64,14 @@ void RegisterMinigameTypes(engine::TypeRegistry& r) {
     r.Register<RandomMove>();
     r.Register<MoveTarget>();
     r.Register<CheckPoints>();
+    // Slingshot, catching, shower, scrolling flight and lane racing games.
+    r.Register<FlyScrolling>();
+    r.Register<FlyMove>();
+    r.Register<FlyPlayer>();
+    r.Register<FlyEnemy>();
+    r.Register<FlyWeapon>();
+    r.Register<FlyShot>();
+    r.Register<FlyHealth>();
+    // (end of the block)
     LuaCallMinigames::Register(r);
 }
