@@ -1,5 +1,6 @@
 #include "minigames/FlyEnemy.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -20,14 +21,17 @@ void FlyEnemy::SetParts(bool on) {
     if (weapon) weapon->SetEnabled(on);
 }
 
-void FlyEnemy::OnStart() { SetParts(false); }
+void FlyEnemy::OnStart() {
+    SetParts(false);
+    engine::Renderer* r = GetNode()->GetComponent<engine::Renderer>();
+    render_ = r ? r : GetNode()->GetComponentInChildren<engine::Renderer>();
+    if (!render_) engine::Log::Warning("FlyEnemy: " + GetNode()->GetName() + " has no picture and never comes into view");
+}
 
 void FlyEnemy::OnTick() {
     engine::Node* n = GetNode();
     if (n->IsDestroyPending()) return;
-    engine::Renderer* r = n->GetComponent<engine::Renderer>();
-    if (!r) r = n->GetComponentInChildren<engine::Renderer>();
-    const bool visible = ScreenCheck::IsVisible(engine::Camera::Main(), r);
+    const bool visible = ScreenCheck::IsVisible(engine::Camera::Main(), render_.Get());
     if (!hasSpawn) {
         if (!visible) return;
         hasSpawn = true;

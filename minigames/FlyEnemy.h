@@ -5,6 +5,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
+class Renderer;
+}
+
 class FlyMove;
 class FlyWeapon;
 
@@ -24,4 +28,5 @@ protected:
 
 private:
     void SetParts(bool on);
+    engine::Ref<engine::Renderer> render_;
 };
