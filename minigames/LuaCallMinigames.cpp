@@ -3,6 +3,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeInfo.h"
+#include "minigames/CatcherController.h"
 #include "minigames/ChaseBhv.h"
 #include "minigames/CountDown.h"
 #include "minigames/ElasticMove.h"
@@ -106,8 +107,13 @@ void LuaCallMinigames::StopFloatAndBreath(Transform* trans) {
     if (auto* f = MiniComp<FloatMove>(trans)) f->StopRun();
 }
 
-void LuaCallMinigames::SetTagetTrans(Transform* trans, Transform* tag) {
+void LuaCallMinigames::SetTagetTrans(Transform* trans, Transform* tag, Callback act, int addId) {
+    if (auto* g = MiniComp<CatcherController>(trans)) g->SetTarget(tag, std::move(act), addId);
     if (auto* c = MiniComp<ChaseBhv>(trans)) c->SetTarget(tag);
+}
+
+void LuaCallMinigames::ClearAttachTrans(Transform* trans, int addId) {
+    if (auto* g = MiniComp<CatcherController>(trans)) g->ClearAttack(addId);
 }
 
 void LuaCallMinigames::Register(engine::TypeRegistry& registry) {
@@ -138,7 +144,11 @@ void LuaCallMinigames::Register(engine::TypeRegistry& registry) {
         })
         .StaticMethod("StopFloatAndBreath", [](Value t) { L::StopFloatAndBreath(MiniArg(t, "StopFloatAndBreath", 1)); });
     if (!t.Info().FindStaticMethod("SetTagetTrans"))
-        t.StaticMethod("SetTagetTrans", [](Value trans, Value tag, Value, Value) {
-            L::SetTagetTrans(MiniArg(trans, "SetTagetTrans", 1), MiniArg(tag, "SetTagetTrans", 2));
+        t.StaticMethod("SetTagetTrans", [](Value trans, Value tag, Callback act, int addId) {
+            L::SetTagetTrans(MiniArg(trans, "SetTagetTrans", 1), MiniArg(tag, "SetTagetTrans", 2), std::move(act), addId);
         }, engine::Optional{2});
+    if (!t.Info().FindStaticMethod("ClearAttachTrans"))
+        t.StaticMethod("ClearAttachTrans", [](Value trans, int addId) {
+            L::ClearAttachTrans(MiniArg(trans, "ClearAttachTrans", 1), addId);
+        });
 }

@@ -1,9 +1,15 @@
 #include "minigames/MinigameTypes.h"
 
 #include "minigames/BackgroundRoll.h"
+#include "minigames/CatchCartController.h"
+#include "minigames/CatchCollector.h"
+#include "minigames/CatchFood.h"
+#include "minigames/CatchHook.h"
+#include "minigames/CatcherController.h"
 #include "minigames/ChaseBhv.h"
 #include "minigames/CheckPoints.h"
 #include "minigames/CountDown.h"
+#include "minigames/DropOut.h"
 #include "minigames/DynamicMap.h"
 #include "minigames/ElasticMove.h"
 #include "minigames/FloatMove.h"
@@ -65,6 +71,12 @@ void RegisterMinigameTypes(engine::TypeRegistry& r) {
     r.Register<MoveTarget>();
     r.Register<CheckPoints>();
     // Slingshot, catching, shower, scrolling flight and lane racing games.
+    r.Register<CatcherController>();
+    r.Register<CatchCartController>();
+    r.Register<CatchHook>();
+    r.Register<CatchCollector>();
+    r.Register<CatchFood>();
+    r.Register<DropOut>();
     r.Register<FlyScrolling>();
     r.Register<FlyMove>();
     r.Register<FlyPlayer>();
