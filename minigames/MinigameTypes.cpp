@@ -1,6 +1,7 @@
 #include "minigames/MinigameTypes.h"
 
 #include "minigames/BackgroundRoll.h"
+#include "minigames/CarBase.h"
 #include "minigames/CatchCartController.h"
 #include "minigames/CatchCollector.h"
 #include "minigames/CatchFood.h"
@@ -9,6 +10,7 @@
 #include "minigames/ChaseBhv.h"
 #include "minigames/CheckPoints.h"
 #include "minigames/CountDown.h"
+#include "minigames/DriveManager.h"
 #include "minigames/DropOut.h"
 #include "minigames/DynamicMap.h"
 #include "minigames/ElasticMove.h"
@@ -35,11 +37,14 @@
 #include "minigames/OpenFlower.h"
 #include "minigames/PathRunning.h"
 #include "minigames/QueueMove.h"
+#include "minigames/RaceCar.h"
+#include "minigames/RaceMyCar.h"
 #include "minigames/RandomMove.h"
 #include "minigames/RiverMove.h"
 #include "minigames/RollMoveCtrol.h"
 #include "minigames/SplineMove.h"
 #include "minigames/SplinePath.h"
+#include "minigames/WheelRotate.h"
 
 void RegisterMinigameTypes(engine::TypeRegistry& r) {
     r.Enum("BoneFollowType", {{"Position", 0}, {"Rotate", 1}});
@@ -84,6 +89,11 @@ void RegisterMinigameTypes(engine::TypeRegistry& r) {
     r.Register<FlyWeapon>();
     r.Register<FlyShot>();
     r.Register<FlyHealth>();
+    r.Register<DriveManager>();
+    r.Register<CarBase>();
+    r.Register<RaceCar>();
+    r.Register<RaceMyCar>();
+    r.Register<WheelRotate>();
     // (end of the block)
     LuaCallMinigames::Register(r);
 }
