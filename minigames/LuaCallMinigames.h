@@ -24,6 +24,11 @@ public:
     // The grabber's target (with its callback and attach point) and the chaser's target.
     static void SetTagetTrans(engine::Transform* trans, engine::Transform* tag, Callback act = {}, int addId = 0);
     static void ClearAttachTrans(engine::Transform* trans, int addId);
+    // The shower game: start or stop with the camera of node `cam` (else the main camera),
+    // release, and the receiver's report.
+    static void StartShower(engine::Transform* trans, engine::Transform* cam, bool start);
+    static void ReleaseShower(engine::Transform* trans);
+    static void SetTakeShowerCallback(engine::Transform* trans, Callback cb, bool once);
 
     static void Register(engine::TypeRegistry& registry);
 };

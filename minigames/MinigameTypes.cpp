@@ -43,7 +43,12 @@
 #include "minigames/RiverMove.h"
 #include "minigames/RollMoveCtrol.h"
 #include "minigames/SplineMove.h"
+#include "minigames/ShowerDriver.h"
 #include "minigames/SplinePath.h"
+#include "minigames/SprayWater.h"
+#include "minigames/TakeShower.h"
+#include "minigames/WaterDrop.h"
+#include "minigames/WaterPipe.h"
 #include "minigames/WheelRotate.h"
 
 void RegisterMinigameTypes(engine::TypeRegistry& r) {
@@ -82,6 +87,11 @@ void RegisterMinigameTypes(engine::TypeRegistry& r) {
     r.Register<CatchCollector>();
     r.Register<CatchFood>();
     r.Register<DropOut>();
+    r.Register<ShowerDriver>();
+    r.Register<SprayWater>();
+    r.Register<WaterDrop>();
+    r.Register<TakeShower>();
+    r.Register<WaterPipe>();
     r.Register<FlyScrolling>();
     r.Register<FlyMove>();
     r.Register<FlyPlayer>();
