@@ -1,42 +1,47 @@
 #pragma once
-// The interaction world with the mini-game layer registered, plus helpers for pictures of a
-// given size (a sprite without a texture has bounds but draws nothing) and for counting the
-// live components of a kind.
+// The drawing test world (headless 400x200 screen, 20 pixels per world unit, the origin at
+// screen (200, 100)) with the mini-game layer registered, plus pictures of a given size and a
+// count of the live components of a kind.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "drawing/DrawingTypes.h"
-#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "minigames/MinigameTypes.h"
-#include "tests/interaction/InteractionWorld.h"
+#include "tests/drawing/DrawingWorld.h"
 
 namespace minigames_test {
 
 using namespace engine;
 
-class MinigameWorld : public interaction_test::InteractionWorld {
+class MinigameWorld : public drawing_test::DrawingWorld {
 protected:
     void SetUp() override {
-        InteractionWorld::SetUp();
-        RegisterDrawingTypes(TypeRegistry::Get());
+        DrawingWorld::SetUp();
         RegisterMinigameTypes(TypeRegistry::Get());
         Env().RefreshTypes();
     }
     void TearDown() override {
-        InteractionWorld::TearDown();
+        DrawingWorld::TearDown();
         sprites.clear();
         textures.clear();
     }
+    template <class T>
+    T* Make(const std::string& name, Vector3 at = {}, Node* parent = nullptr) {
+        Node* n = Node::Create(name, parent ? parent->GetTransform() : nullptr);
+        n->GetTransform()->SetPosition(at);
+        return n->AddComponent<T>();
+    }
+    static Vector3 Pos(Component* c) { return c->GetNode()->GetTransform()->GetPosition(); }
 
-    // A node at `at` showing a picture of `size` world units, centred on the node.
+    // A node at `at` showing a picture of `size` world units, centred on the node (ten pixels
+    // per unit; a size of 0 gives a picture without width).
     Node* Picture(const std::string& name, Vector3 at, Vector2 size = {1, 1}, Node* parent = nullptr) {
         Node* n = Node::Create(name, parent ? parent->GetTransform() : nullptr);
         n->GetTransform()->SetPosition(at);
-        // Ten pixels per unit; a size of 0 gives a picture without width.
         const int w = static_cast<int>(size.x * 10), h = static_cast<int>(size.y * 10);
         auto tex = std::make_shared<Texture>(std::max(w, 1), std::max(h, 1), Color::White());
         auto s = Sprite::Create(tex.get(), Rect(0, 0, w, h), {0.5f, 0.5f}, 10);
@@ -46,7 +51,7 @@ protected:
         return n;
     }
 
-    // Live (not destroyed) components of type T in the active scenes.
+    // Live (not destroyed) components of type T in the loaded scenes.
     template <class T>
     std::vector<T*> Live() {
         std::vector<T*> out;
