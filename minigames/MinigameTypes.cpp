@@ -44,6 +44,8 @@
 #include "minigames/RollMoveCtrol.h"
 #include "minigames/SplineMove.h"
 #include "minigames/ShowerDriver.h"
+#include "minigames/SlingshotLevelControl.h"
+#include "minigames/SlingshotTarget.h"
 #include "minigames/SplinePath.h"
 #include "minigames/SprayWater.h"
 #include "minigames/TakeShower.h"
@@ -81,6 +83,15 @@ void RegisterMinigameTypes(engine::TypeRegistry& r) {
     r.Register<MoveTarget>();
     r.Register<CheckPoints>();
     // Slingshot, catching, shower, scrolling flight and lane racing games.
+    r.Register<SlingshotTarget>();
+    r.Register<Pig1>();
+    r.Register<Wood1>();
+    r.Register<Wood2>();
+    r.Register<SlingshotLevelControl>();
+    r.Register<SlingshotLevel0Control>();
+    r.Register<SlingshotLevel1Control>();
+    r.Register<SlingshotLevel2Control>();
+    r.Register<SlingshotLevel3Control>();
     r.Register<CatcherController>();
     r.Register<CatchCartController>();
     r.Register<CatchHook>();
