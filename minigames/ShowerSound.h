@@ -1,7 +1,7 @@
 #pragma once
-// The looping water sound of the shower game. The audio service installs the player (effect
-// of a sound pack, looping, volume 1, on a fixed channel); until one is installed the calls are
-// only recorded, so headless runs and tests see what would have played.
+// The looping water sound of the shower game: an effect of a sound pack, looping, volume 1, on
+// fixed channel 1 of the audio service (a voice channel, so the music is lowered meanwhile).
+// The last calls are kept, and a test may install its own player instead of the service.
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,7 +30,9 @@ private:
         Log().push_back(c);
         if (Log().size() > 64) Log().erase(Log().begin());
         if (Slot()) Slot()(c);
+        else ToAudioManager(c);
     }
+    static void ToAudioManager(const Call& c);
     static Player& Slot() {
         static Player p;
         return p;

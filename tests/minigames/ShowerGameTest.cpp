@@ -18,6 +18,11 @@ protected:
     void SetUp() override {
         MinigameWorld::SetUp();
         ShowerSound::ResetForTests();
+        ShowerSound::Install([](const ShowerSound::Call&) {});  // recorded, not played
+    }
+    void TearDown() override {
+        ShowerSound::ResetForTests();
+        MinigameWorld::TearDown();
     }
     // A shower head at (0, 0) with a box, its nozzle pointing down, a drop template (layer 10,
     // a small box) and the driver on "Shower".
@@ -210,6 +215,25 @@ TEST_F(ShowerGameTest, HoseSpreadsItsLinks) {
     Frames(1);
     EXPECT_TRUE(bad->followObj.empty());
     EXPECT_EQ(Errors().size(), 1u);
+}
+
+}  // namespace
+}  // namespace minigames_test
+
+namespace minigames_test {
+namespace {
+
+// Without a player of its own the water sound goes to the audio service, which looks for the
+// clip in the pack's bundle (missing here: the asset lookup says so).
+TEST_F(MinigameWorld, ShowerSoundReachesTheAudioService) {
+    ShowerSound::ResetForTests();
+    ShowerSound::Play("Hall/Sound/Com/", "water_plant_watering_loop");
+    ShowerSound::Stop("Hall/Sound/Com/", "water_plant_watering_loop");
+    Frames(2);
+    EXPECT_EQ(ShowerSound::Calls().size(), 2u);
+    ASSERT_FALSE(Errors().empty());
+    EXPECT_NE(Errors()[0].find("hall/sound/com"), std::string::npos) << Errors()[0];
+    ShowerSound::ResetForTests();
 }
 
 }  // namespace
