@@ -1,5 +1,6 @@
 #include "script/LuaScript.h"
 
+#include "script/FitScreenHook.h"
 #include <exception>
 
 #include "boot/RunEnv.h"
@@ -101,7 +102,7 @@ void LuaScript::OnTick() {
 
 void LuaScript::OnAnimEvt(std::string key) { SendAnimEvtToEventBus(key); }
 
-void LuaScript::AddFitScreen() {}
+void LuaScript::AddFitScreen() { AddFitScreenTo(GetNode()); }
 
 void LuaScript::OnDestroy() {
     engine::Log::Info("Destroy Obj " + GetNode()->GetName());

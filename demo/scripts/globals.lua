@@ -5,6 +5,7 @@ EventMsg = EventMsg or {}
 EventMsg.EvtOnPause = "EvtOnPause"
 EventMsg.EvtOnResume = "EvtOnResume"
 EventMsg.EvtLevelDone = "EvtLevelDone"
+EventMsg.EvtChooseLevel = "EvtChooseLevel"
 
 -- The texts of the demo in both languages; nodes with FwMultiLang ask GetLang for them.
 local texts = {

@@ -1,8 +1,15 @@
 -- The boot scene: brings the demo bundle set up to date with a progress bar, then opens the
--- hall. The hall and the levels are object templates with scripts from that set; Demo.OpenHall,
--- Demo.OpenLevel, Demo.OpenSort and Demo.BackToHall move between them.
+-- hall. The hall and the levels are object templates with scripts from that set.
+--
+-- Demo.Levels is the one list of the levels the hall's map shows, in map order: each entry
+-- names a level, gives its title on the map and the function that opens it. The map fades
+-- into a chosen level through Demo.OpenLevelAt; a level that ends calls Demo.FinishLevel with
+-- its stars (0 to 3), which shows the result panel and stores the best score. The panel's
+-- buttons go through LevelScenes: build index 0 is the hall, 1 the level just played.
+-- Demo.OpenHall, Demo.OpenLevel, Demo.OpenSort, Demo.OpenTrace, Demo.OpenMinigame and
+-- Demo.BackToHall move between the hall and the levels directly.
 local updating = true
-local hall, level, levelBundle, levelLabel
+local hall, level, levelBundle, levelLabel, finish
 
 local function SetProgress(p)
     Fill.gameObject:GetComponent("Image").fillAmount = p
@@ -13,10 +20,14 @@ local function OpenHall()
     print("main: hall " .. (hall and "opened" or "missing"))
 end
 
+local function CloseHall()
+    if hall then LuaCall.DestroyNode(hall) end
+    hall = nil
+end
+
 -- Replaces the hall with the level template `name` of `bundle`.
 local function OpenLevelFrom(bundle, name, label)
-    LuaCall.DestroyNode(hall)
-    hall = nil
+    CloseHall()
     level, levelBundle, levelLabel = LuaCall.CreateFromTemplate(bundle, name), bundle, label
     print("main: " .. label .. " " .. (level and "opened" or "missing"))
 end
@@ -27,6 +38,8 @@ local function OpenSort() OpenLevelFrom("demo/sort", "Sort", "sort level") end
 
 -- The tracing level: trace the number 2.
 local function OpenTrace() OpenLevelFrom("demo/trace", "Trace", "trace level") end
+-- The colouring level: colour the house from a palette.
+local function OpenColour() OpenLevelFrom("demo/colour", "Colour", "colour level") end
 
 -- The mini-game scenes: "maze" (lead the ducks home), "swipe" (swipe across every dot).
 local minigames = { maze = "Maze", swipe = "Swipe" }
@@ -34,13 +47,64 @@ local function OpenMinigame(name)
     OpenLevelFrom("demo/" .. name, minigames[name], name .. " level")
 end
 
+local function CloseFinish()
+    if finish then LuaCall.DestroyNode(finish) end
+    finish = nil
+    FinishUi.isFinish = false
+end
+
 local function BackToHall()
-    LuaCall.DestroyNode(level)
-    level = nil
-    ResMgr.UnloadBundle(levelBundle)
-    LuaCall.FreeScene()
-    print("main: " .. levelLabel .. " freed")
+    CloseFinish()
+    if level then
+        LuaCall.DestroyNode(level)
+        level = nil
+        ResMgr.UnloadBundle(levelBundle)
+        LuaCall.FreeScene()
+        print("main: " .. levelLabel .. " freed")
+    end
     OpenHall()
+end
+
+-- The map's levels: name (the key of its stored stars), title, and how it opens.
+local levels = {
+    { name = "level1", title = "Apples", open = OpenLevel },
+    { name = "sort", title = "Sort", open = OpenSort },
+    { name = "trace", title = "Trace 2", open = OpenTrace },
+    { name = "maze", title = "Maze", open = function() OpenMinigame("maze") end },
+    { name = "swipe", title = "Dots", open = function() OpenMinigame("swipe") end },
+    { name = "colour", title = "Colour", open = OpenColour },
+}
+
+local function StarsKey(name) return "DemoStars_" .. name end
+
+local function StarsOf(name)
+    return LuaCall.StoreGetInt(StarsKey(name))
+end
+
+-- Fades into the level at position i of Demo.Levels (1-based).
+local function OpenLevelAt(i)
+    local entry = levels[i]
+    if not entry then
+        print("main: no level " .. tostring(i))
+        return
+    end
+    Demo.current = i
+    LuaCall.SceneCutLevelFade(function()
+        print("main: fading into " .. entry.name)
+        entry.open()
+    end, 0.4)
+end
+
+-- The played level ends with `stars` (0 to 3): the best score is kept, the panel shown.
+local function FinishLevel(stars)
+    local entry = levels[Demo.current or 1]
+    stars = math.max(0, math.min(3, stars))
+    if entry and stars > StarsOf(entry.name) then LuaCall.StoreSetInt(StarsKey(entry.name), stars) end
+    CloseFinish()
+    finish = LuaCall.CreateFromTemplate("demo/hall", "Finish")
+    FinishUi.MyScore = stars
+    FinishUi.isFinish = true
+    print(string.format("finish: %d stars", stars))
 end
 
 local function OnUpdated()
@@ -63,7 +127,20 @@ function start()
     -- The global scripts have run by now (their component starts first).
     Demo.OpenHall, Demo.OpenLevel, Demo.OpenSort, Demo.OpenTrace, Demo.BackToHall =
         OpenHall, OpenLevel, OpenSort, OpenTrace, BackToHall
+    Demo.OpenColour = OpenColour
     Demo.OpenMinigame = OpenMinigame
+    Demo.Levels, Demo.StarsOf, Demo.OpenLevelAt, Demo.FinishLevel = levels, StarsOf, OpenLevelAt, FinishLevel
+    -- The result panel's buttons: 0 back to the hall, anything else the level again.
+    LevelScenes.SetLoader(function(index)
+        print("main: scene " .. index)
+        if index == 0 then
+            BackToHall()
+        else
+            BackToHall()
+            Demo.OpenLevelAt(Demo.current or 1)
+        end
+    end)
+    LevelScenes.SetReloader(function() LevelScenes.LoadScene(1) end)
     LuaCall.SetText(Label, "", "Loading…")
     SetProgress(0)
     LuaCall.StartUpdateBundle(transform, Demo.set, OnUpdated, OnFailed)

@@ -1,8 +1,14 @@
--- The hall: a title, a breathing Play button that opens the first level, a Sort button that
--- opens the sorting level, a star that wiggles when touched, and a CN/EN button that switches
--- the language at once. Background music plays, a greeting is spoken in the current language
--- and buttons click. Button use is reported as statistics (module "Hall"). Texts come from GetLang (globals.lua).
+-- The hall: a level map with two pages of level buttons (swipe between them), stars from the
+-- stored scores, a star that wiggles when touched, and a CN/EN button that switches the
+-- language at once. A level button opens its sub menu; its Play step reports the choice on the
+-- event bus ("EvtChooseLevel"), and the hall fades into that level. Background music plays, a
+-- greeting is spoken in the current language and buttons click. Button use is reported as
+-- statistics (module "Hall"). Texts come from GetLang (globals.lua); the levels come from
+-- Demo.Levels (main.lua). The demo character waves, idles (blinking) and jumps in its other skin
+-- when the star is touched.
 local kSounds = "Hall/Sound/Com"
+local kSlots = 6
+local map, pager, shownPage
 
 local function Greet()
     local voice = LuaCall.GetLanguage() == "CN" and "hello_cn" or "hello_en"
@@ -12,33 +18,42 @@ local function Greet()
     print(string.format("hall: greeting %s %.1f s", voice, length))
 end
 
+-- Level slot i (0-based): its title and its stars, or hidden when no level fills it.
+local function ShowSlots()
+    for i = 0, kSlots - 1 do
+        local entry = Demo.Levels[i + 1]
+        map:SetLevelBtnActive(i, entry ~= nil)
+        if entry then
+            local node = Map:Find(string.format("Content/Page%d/Level%d", i // 3, i))
+            LuaCall.SetText(node, "Font", entry.title)
+            local stars = Demo.StarsOf(entry.name)
+            for k = 1, 3 do
+                local star = node:Find("S" .. k).gameObject:GetComponent("Image")
+                star.color = k <= stars and Color(0.98, 0.75, 0.2, 1) or Color(0.8, 0.8, 0.8, 1)
+            end
+            print(string.format("hall: %s stars %d", entry.name, stars))
+        end
+    end
+end
+
+local function OnChooseLevel(_, evt)
+    local level, step = evt.data.level, evt.data.step
+    LuaCall.PlaySound(kSounds, "ui_click", false, nil, 1, -1)
+    print(string.format("hall: chose level %d step %d", level + 1, step))
+    Demo.OpenLevelAt(level + 1)
+end
+
 function awake()
     LuaCall.EnableSendBtnEvent(true)
-    LuaCall.RegOnClick(Play, function()
-        LuaCall.PlaySound(kSounds, "ui_click", false, nil, 1, -1)
-        print("hall: play")
-        Demo.OpenLevel()
-    end)
-    LuaCall.RegOnClick(Sort, function()
-        LuaCall.PlaySound(kSounds, "ui_click", false, nil, 1, -1)
-        print("hall: sort")
-        Demo.OpenSort()
-    end)
-    LuaCall.SetBtnText(Trace, "Trace")
-    LuaCall.RegOnClick(Trace, function()
-        print("hall: trace")
-        Demo.OpenTrace()
-    end)
-    for _, b in ipairs({ { Maze, "Maze", "maze" }, { Swipe, "Swipe", "swipe" } }) do
-        LuaCall.SetBtnText(b[1], b[2])
-        LuaCall.RegOnClick(b[1], function()
-            print("hall: " .. b[3])
-            Demo.OpenMinigame(b[3])
-        end)
-    end
+    map = Map.gameObject:GetComponent("LevelChooseWndNew")
+    pager = Map.gameObject:GetComponent("ChangePage")
+    EventMgr.Instance:Reg("EvtChooseLevel", OnChooseLevel, _ENV)
     LuaCall.SetOptEvent(Star, "PointClick", function(btn)
         print("hall: star")
         LuaCall.ShakeItem(btn, 2)
+        -- The character jumps for joy in its other skin, then idles again.
+        LuaCall.SetSkin(Hero, LuaCall.GetSkinName(Hero) == "blue" and "red" or "blue", false)
+        LuaCall.PlayAnim(Hero, "jump", false, function() LuaCall.PlayAnim(Hero, "idle", true, nil, 0) end, 0)
     end, false)
     LuaCall.SetOptEvent(Lang, "PointClick", function()
         local next = LuaCall.GetLanguage() == "CN" and "EN" or "CN"
@@ -49,14 +64,27 @@ function awake()
 end
 
 function start()
-    DoTw.DoScale(Play, 0.2, 1, 0.3, function() DoTw.DoBreath(Play, -1, 1.08) end)
+    ShowSlots()
     DoTw.DoScale(Star, 0, 1, 0.4)
+    -- The character waves once, then idles (breathing and blinking).
+    LuaCall.PlayAnimAppendXX(Hero, "wave", 0.3, 1, function() print("hall: hero waved") end)
+    LuaCall.PlayAnimAppendXX(Hero, "idle", 0, 0, nil)
     LuaCall.PlayMusic(kSounds, "hall_bgm", 0.7)
     print("hall: music " .. (AudioManager.Instance:IsPlayMusic("Hall/Sound/Comhall_bgm") and "playing" or "silent"))
     Greet()
     print("hall: ready")
 end
 
+function update()
+    local page = pager.currentPageIndex
+    if page ~= shownPage then
+        shownPage = page
+        LuaCall.SetText(PageLabel, "", string.format("%d / 2", page + 1))
+        print("hall: page " .. (page + 1))
+    end
+end
+
 function ondestroy()
+    EventMgr.Instance:UnRegAll(_ENV)
     print("hall: closed")
 end
