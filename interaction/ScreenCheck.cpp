@@ -1,6 +1,7 @@
 #include "interaction/ScreenCheck.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "boot/RunEnv.h"
 #include "engine/core/Node.h"
@@ -20,25 +21,33 @@ void ScreenCheck::OnStart() {
     if (!Render) Render = engine::Ref<engine::Renderer>(GetNode()->GetComponent<engine::Renderer>());
 }
 
-bool ScreenCheck::IsVisible() {
-    engine::Camera* cam = GetCamera();
-    engine::Renderer* r = Render.Get();
+bool ScreenCheck::IsVisible() { return IsVisible(GetCamera(), Render.Get()); }
+
+bool ScreenCheck::IsVisible(engine::Camera* cam, engine::Renderer* r) {
     if (!cam || !r || !r->IsActiveAndEnabled()) return false;
     engine::Transform* t = r->GetTransform();
     // The corners of the picture in the world; a renderer without own bounds is its position.
     engine::Vector3 corners[4];
     int n = 1;
-    corners[0] = t->GetPosition();
     if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(r)) {
         const engine::Rect b = sprite->LocalBounds();
         const float xs[2] = {b.xMin(), b.xMax()}, ys[2] = {b.yMin(), b.yMax()};
+        const engine::Matrix4x4 toWorld = t->LocalToWorld();
         n = 0;
         for (float x : xs)
-            for (float y : ys) corners[n++] = t->TransformPoint(engine::Vector3(x, y, 0));
+            for (float y : ys) corners[n++] = toWorld.MultiplyPoint3x4(engine::Vector3(x, y, 0));
+    } else {
+        corners[0] = t->GetPosition();
     }
+    // Camera::WorldToViewportPoint for each corner, with the camera's matrices made once.
+    const engine::Matrix4x4 toEye = cam->WorldToCamera();
+    const engine::Matrix4x4 proj = cam->Projection();
     float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f, maxDepth = -1e30f, minDepth = 1e30f;
     for (int i = 0; i < n; ++i) {
-        const engine::Vector3 v = cam->WorldToViewportPoint(corners[i]);
+        const engine::Vector3 eye = toEye.MultiplyPoint3x4(corners[i]);
+        const engine::Vector4 clip = proj * engine::Vector4{eye.x, eye.y, eye.z, 1};
+        engine::Vector3 v{0.5f, 0.5f, -eye.z};
+        if (std::fabs(clip.w) >= 1e-12f) v.x = (clip.x / clip.w + 1) * 0.5f, v.y = (clip.y / clip.w + 1) * 0.5f;
         minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
         minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
         minDepth = std::min(minDepth, v.z), maxDepth = std::max(maxDepth, v.z);

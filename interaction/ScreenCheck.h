@@ -27,6 +27,8 @@ public:
     engine::Camera* GetCamera();
     // The test of one frame (renderer bounds against the view volume).
     bool IsVisible();
+    // The same test for any renderer and camera (false when either is missing).
+    static bool IsVisible(engine::Camera* cam, engine::Renderer* r);
 
     static void Reflect(engine::TypeBuilder<ScreenCheck>& t);
 

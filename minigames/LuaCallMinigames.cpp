@@ -3,6 +3,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/render/Camera.h"
+#include "minigames/CatcherController.h"
 #include "minigames/ChaseBhv.h"
 #include "minigames/CountDown.h"
 #include "minigames/ElasticMove.h"
@@ -11,7 +13,9 @@
 #include "minigames/FollowingBhv.h"
 #include "minigames/OpenFlower.h"
 #include "minigames/PathRunning.h"
+#include "minigames/ShowerDriver.h"
 #include "minigames/SplineMove.h"
+#include "minigames/TakeShower.h"
 #include "script/LuaCallNode.h"
 
 using engine::Transform;
@@ -106,8 +110,25 @@ void LuaCallMinigames::StopFloatAndBreath(Transform* trans) {
     if (auto* f = MiniComp<FloatMove>(trans)) f->StopRun();
 }
 
-void LuaCallMinigames::SetTagetTrans(Transform* trans, Transform* tag) {
+void LuaCallMinigames::SetTagetTrans(Transform* trans, Transform* tag, Callback act, int addId) {
+    if (auto* g = MiniComp<CatcherController>(trans)) g->SetTarget(tag, std::move(act), addId);
     if (auto* c = MiniComp<ChaseBhv>(trans)) c->SetTarget(tag);
+}
+
+void LuaCallMinigames::ClearAttachTrans(Transform* trans, int addId) {
+    if (auto* g = MiniComp<CatcherController>(trans)) g->ClearAttack(addId);
+}
+
+void LuaCallMinigames::StartShower(Transform* trans, Transform* cam, bool start) {
+    if (auto* d = MiniComp<ShowerDriver>(trans)) d->StartShower(cam ? cam->GetNode()->GetComponent<engine::Camera>() : nullptr, start);
+}
+
+void LuaCallMinigames::ReleaseShower(Transform* trans) {
+    if (auto* d = MiniComp<ShowerDriver>(trans)) d->Release();
+}
+
+void LuaCallMinigames::SetTakeShowerCallback(Transform* trans, Callback cb, bool once) {
+    if (auto* t = MiniComp<TakeShower>(trans)) t->SetAction(std::move(cb), once);
 }
 
 void LuaCallMinigames::Register(engine::TypeRegistry& registry) {
@@ -138,7 +159,19 @@ void LuaCallMinigames::Register(engine::TypeRegistry& registry) {
         })
         .StaticMethod("StopFloatAndBreath", [](Value t) { L::StopFloatAndBreath(MiniArg(t, "StopFloatAndBreath", 1)); });
     if (!t.Info().FindStaticMethod("SetTagetTrans"))
-        t.StaticMethod("SetTagetTrans", [](Value trans, Value tag, Value, Value) {
-            L::SetTagetTrans(MiniArg(trans, "SetTagetTrans", 1), MiniArg(tag, "SetTagetTrans", 2));
+        t.StaticMethod("SetTagetTrans", [](Value trans, Value tag, Callback act, int addId) {
+            L::SetTagetTrans(MiniArg(trans, "SetTagetTrans", 1), MiniArg(tag, "SetTagetTrans", 2), std::move(act), addId);
         }, engine::Optional{2});
+    if (!t.Info().FindStaticMethod("StartShower"))
+        t.StaticMethod("StartShower", [](Value trans, Value cam, bool start) {
+             L::StartShower(MiniArg(trans, "StartShower", 1), MiniArg(cam, "StartShower", 2), start);
+         })
+            .StaticMethod("ReleaseShower", [](Value trans) { L::ReleaseShower(MiniArg(trans, "ReleaseShower", 1)); })
+            .StaticMethod("SetTakeShowerCallback", [](Value trans, Callback cb, bool once) {
+                L::SetTakeShowerCallback(MiniArg(trans, "SetTakeShowerCallback", 1), std::move(cb), once);
+            }, engine::Optional{1});
+    if (!t.Info().FindStaticMethod("ClearAttachTrans"))
+        t.StaticMethod("ClearAttachTrans", [](Value trans, int addId) {
+            L::ClearAttachTrans(MiniArg(trans, "ClearAttachTrans", 1), addId);
+        });
 }

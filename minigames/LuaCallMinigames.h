@@ -21,8 +21,14 @@ public:
     static void CountDown(engine::Transform* trans, int seconds, Callback ua);
     static void SetFloatAndBreath(engine::Transform* trans, bool needBreath, bool needFloat);
     static void StopFloatAndBreath(engine::Transform* trans);
-    // The chaser's half of SetTagetTrans (the catching game adds its own half).
-    static void SetTagetTrans(engine::Transform* trans, engine::Transform* tag);
+    // The grabber's target (with its callback and attach point) and the chaser's target.
+    static void SetTagetTrans(engine::Transform* trans, engine::Transform* tag, Callback act = {}, int addId = 0);
+    static void ClearAttachTrans(engine::Transform* trans, int addId);
+    // The shower game: start or stop with the camera of node `cam` (else the main camera),
+    // release, and the receiver's report.
+    static void StartShower(engine::Transform* trans, engine::Transform* cam, bool start);
+    static void ReleaseShower(engine::Transform* trans);
+    static void SetTakeShowerCallback(engine::Transform* trans, Callback cb, bool once);
 
     static void Register(engine::TypeRegistry& registry);
 };
