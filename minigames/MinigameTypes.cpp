@@ -28,6 +28,16 @@
 #include "minigames/SplineMove.h"
 #include "minigames/SplinePath.h"
 
+// Road runner and bubbles.
+#include "minigames/BlowItem.h"
+#include "minigames/BubbleCreator.h"
+#include "minigames/BubbleRise.h"
+#include "minigames/BubbleUp.h"
+#include "minigames/CharacterMove.h"
+#include "minigames/GravityCenterMove.h"
+#include "minigames/RoadCreator.h"
+#include "minigames/RoadLoop.h"
+
 void RegisterMinigameTypes(engine::TypeRegistry& r) {
     r.Enum("BoneFollowType", {{"Position", 0}, {"Rotate", 1}});
     r.Enum("MoveDir", {{"y", 0}, {"x", 1}, {"z", 2}});
@@ -57,5 +67,16 @@ void RegisterMinigameTypes(engine::TypeRegistry& r) {
     r.Register<RandomMove>();
     r.Register<MoveTarget>();
     r.Register<CheckPoints>();
+    // --- Road runner, endless road, tilt steering; bubble emitters and blow triggers ---
+    r.Enum("BubbelType", {{"NORMAL", 0}, {"ANIMATION", 1}});
+    r.Register<RoadLoop>();
+    r.Register<CharacterMove>();
+    r.Register<RoadCreator>();
+    r.Register<GravityCenterMove>();
+    r.Register<BubbleRise>();
+    r.Register<BubbleUp>();
+    r.Register<BubbleCreator>();
+    r.Register<BlowItem>();
+    // --- end of road runner and bubbles ---
     LuaCallMinigames::Register(r);
 }

@@ -1,0 +1,69 @@
+#pragma once
+// The interaction test world with the mini-game layer registered, a stand-in skeletal animation
+// that records what it is asked to play, the events of the road and bubble games translated, and
+// a recorder of events sent on the bus.
+#include <string>
+#include <vector>
+
+#include "engine/reflect/TypeBuilder.h"
+#include "minigames/MiniRandom.h"
+#include "minigames/MinigameTypes.h"
+#include "services/EventMgr.h"
+#include "services/EvtParam.h"
+#include "tests/interaction/InteractionWorld.h"
+
+namespace minigames_test {
+
+using namespace engine;
+
+// Stands in for the skeletal runtime's component: records "track name loop" and "skin name".
+class SkeletonAnimation : public Component {
+    SPROUT_OBJECT(SkeletonAnimation, Component)
+public:
+    std::vector<std::string> calls;
+    std::vector<double> times;
+    void SetAnimation(int track, std::string name, bool loop) {
+        calls.push_back(std::to_string(track) + " " + name + (loop ? " loop" : " once"));
+        times.push_back(Time::time());
+    }
+    void SetSkin(std::string name) { calls.push_back("skin " + name); times.push_back(Time::time()); }
+    static void Reflect(TypeBuilder<SkeletonAnimation>& t) {
+        t.Base<Component>().Method("SetAnimation", &SkeletonAnimation::SetAnimation).Method("SetSkin", &SkeletonAnimation::SetSkin);
+    }
+};
+
+struct Heard {
+    std::string name;
+    Value data;
+};
+
+class MinigameWorld : public interaction_test::InteractionWorld {
+protected:
+    void SetUp() override {
+        InteractionWorld::SetUp();
+        auto& r = TypeRegistry::Get();
+        RegisterMinigameTypes(r);
+        r.Register<SkeletonAnimation>();
+        Env().RefreshTypes();
+        Run("EventMsg = { GravityMove = 'GravityMove', ZebraBlow = 'ZebraBlow' }");
+        MiniRandom::Seed(7);
+    }
+    // Records every send of these events, in order.
+    void Listen(std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            std::string n = name;
+            EventMgr::Instance()->Reg(name, EventHandlerDelegate([this, n](EvtParam& p) { heard.push_back({n, p.data}); }),
+                                      Value(1));
+        }
+    }
+    // Mouse tap (press and release) at a world point.
+    void Tap(Vector2 world) {
+        Input::InjectMouseButton(0, true, Screen(world.x, world.y));
+        Frames(1);
+        Input::InjectMouseButton(0, false, Screen(world.x, world.y));
+        Frames(1);
+    }
+    std::vector<Heard> heard;
+};
+
+}  // namespace minigames_test
