@@ -28,7 +28,7 @@
 #include "minigames/SplineMove.h"
 #include "minigames/SplinePath.h"
 
-// Road runner and bubbles.
+// Road runner, bubbles and snake.
 #include "minigames/BlowItem.h"
 #include "minigames/BubbleCreator.h"
 #include "minigames/BubbleRise.h"
@@ -37,6 +37,9 @@
 #include "minigames/GravityCenterMove.h"
 #include "minigames/RoadCreator.h"
 #include "minigames/RoadLoop.h"
+#include "minigames/Cake.h"
+#include "minigames/Snake.h"
+#include "minigames/SnakeHead.h"
 
 void RegisterMinigameTypes(engine::TypeRegistry& r) {
     r.Enum("BoneFollowType", {{"Position", 0}, {"Rotate", 1}});
@@ -67,7 +70,7 @@ void RegisterMinigameTypes(engine::TypeRegistry& r) {
     r.Register<RandomMove>();
     r.Register<MoveTarget>();
     r.Register<CheckPoints>();
-    // --- Road runner, endless road, tilt steering; bubble emitters and blow triggers ---
+    // --- Road runner, endless road, tilt steering; bubble emitters and blow triggers; snake ---
     r.Enum("BubbelType", {{"NORMAL", 0}, {"ANIMATION", 1}});
     r.Register<RoadLoop>();
     r.Register<CharacterMove>();
@@ -77,6 +80,10 @@ void RegisterMinigameTypes(engine::TypeRegistry& r) {
     r.Register<BubbleUp>();
     r.Register<BubbleCreator>();
     r.Register<BlowItem>();
-    // --- end of road runner and bubbles ---
+    r.Enum("CakeType", {{"Like3", 0}, {"Is3", 1}, {"Normal", 2}, {"Surprise", 3}, {"NotEat", 4}});
+    r.Register<Snake>();
+    r.Register<SnakeHead>();
+    r.Register<Cake>();
+    // --- end of road runner, bubbles and snake ---
     LuaCallMinigames::Register(r);
 }

@@ -45,7 +45,8 @@ protected:
         RegisterMinigameTypes(r);
         r.Register<SkeletonAnimation>();
         Env().RefreshTypes();
-        Run("EventMsg = { GravityMove = 'GravityMove', ZebraBlow = 'ZebraBlow' }");
+        Run("EventMsg = {}; for _, k in ipairs({'GravityMove', 'ZebraBlow', 'EvtCtrMove', 'EvtAddBody', 'EvtClearBody',"
+            " 'EvtSnakeStart', 'EvtSnakePause', 'EvtEat', 'EvtCakeRestore'}) do EventMsg[k] = k end");
         MiniRandom::Seed(7);
     }
     // Records every send of these events, in order.
