@@ -28,7 +28,7 @@
 #include "minigames/SplineMove.h"
 #include "minigames/SplinePath.h"
 
-// Road runner, bubbles and snake.
+// Road runner, bubbles, snake and steered runners.
 #include "minigames/BlowItem.h"
 #include "minigames/BubbleCreator.h"
 #include "minigames/BubbleRise.h"
@@ -40,6 +40,10 @@
 #include "minigames/Cake.h"
 #include "minigames/Snake.h"
 #include "minigames/SnakeHead.h"
+#include "minigames/BigShark.h"
+#include "minigames/EatenFish.h"
+#include "minigames/FreeRunning.h"
+#include "minigames/GreenFrog.h"
 
 void RegisterMinigameTypes(engine::TypeRegistry& r) {
     r.Enum("BoneFollowType", {{"Position", 0}, {"Rotate", 1}});
@@ -70,7 +74,7 @@ void RegisterMinigameTypes(engine::TypeRegistry& r) {
     r.Register<RandomMove>();
     r.Register<MoveTarget>();
     r.Register<CheckPoints>();
-    // --- Road runner, endless road, tilt steering; bubble emitters and blow triggers; snake ---
+    // --- Road runner, endless road, tilt steering; bubble emitters and blow triggers; snake; steered runners and escaping fish ---
     r.Enum("BubbelType", {{"NORMAL", 0}, {"ANIMATION", 1}});
     r.Register<RoadLoop>();
     r.Register<CharacterMove>();
@@ -84,6 +88,10 @@ void RegisterMinigameTypes(engine::TypeRegistry& r) {
     r.Register<Snake>();
     r.Register<SnakeHead>();
     r.Register<Cake>();
-    // --- end of road runner, bubbles and snake ---
+    r.Register<FreeRunning>();
+    r.Register<GreenFrog>();
+    r.Register<BigShark>();
+    r.Register<EatenFish>();
+    // --- end of road runner, bubbles, snake and steered runners ---
     LuaCallMinigames::Register(r);
 }
