@@ -1,5 +1,6 @@
 #include "minigames/MiniSkel.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Node.h"
@@ -26,6 +27,16 @@ bool MiniSkel::Call(engine::Component* skel, std::string_view method, std::span<
 bool MiniSkel::SetAnimation(engine::Component* skel, int track, std::string_view name, bool loop) {
     const engine::Value args[] = {engine::Value(track), engine::Value(std::string(name)), engine::Value(loop)};
     return Call(skel, "SetAnimation", args);
+}
+
+float MiniSkel::Duration(engine::Component* skel, std::string_view name) {
+    if (!skel) return 0;
+    const engine::TypeInfo* info = skel->GetTypeInfo();
+    const engine::MethodGroup* g = info ? info->FindMethod("GetAnimationDuration") : nullptr;
+    if (!g) return 0;
+    const engine::Value args[] = {engine::Value(std::string(name))};
+    const double d = engine::InvokeMethod(*g, skel, args).AsNumber(0);
+    return std::isfinite(d) && d > 0 ? static_cast<float>(d) : 0.f;
 }
 
 bool MiniSkel::SetSkin(engine::Component* skel, std::string_view skin) {

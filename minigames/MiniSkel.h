@@ -2,7 +2,7 @@
 // Calls into the skeletal animation runtime through the reflected registry, by type and method
 // name, so this layer builds and runs where that runtime is not linked in (the calls then do
 // nothing). The runtime's component is "SkeletonAnimation" with SetAnimation(track, name, loop),
-// AddAnimation(track, name, loop, delay) and SetSkin(name).
+// SetSkin(name) and GetAnimationDuration(name).
 #include <span>
 #include <string_view>
 
@@ -22,4 +22,6 @@ public:
     static bool Call(engine::Component* skel, std::string_view method, std::span<const engine::Value> args);
     static bool SetAnimation(engine::Component* skel, int track, std::string_view name, bool loop);
     static bool SetSkin(engine::Component* skel, std::string_view skin);
+    // Seconds of the named animation (GetAnimationDuration), 0 when unknown.
+    static float Duration(engine::Component* skel, std::string_view name);
 };

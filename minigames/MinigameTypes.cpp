@@ -28,7 +28,7 @@
 #include "minigames/SplineMove.h"
 #include "minigames/SplinePath.h"
 
-// Road runner, bubbles, snake and steered runners.
+// Road runner, bubbles, snake, steered runners and the catch-the-fish game.
 #include "minigames/BlowItem.h"
 #include "minigames/BubbleCreator.h"
 #include "minigames/BubbleRise.h"
@@ -44,6 +44,8 @@
 #include "minigames/EatenFish.h"
 #include "minigames/FreeRunning.h"
 #include "minigames/GreenFrog.h"
+#include "minigames/CatchInfo.h"
+#include "minigames/TwoFish.h"
 
 void RegisterMinigameTypes(engine::TypeRegistry& r) {
     r.Enum("BoneFollowType", {{"Position", 0}, {"Rotate", 1}});
@@ -74,7 +76,7 @@ void RegisterMinigameTypes(engine::TypeRegistry& r) {
     r.Register<RandomMove>();
     r.Register<MoveTarget>();
     r.Register<CheckPoints>();
-    // --- Road runner, endless road, tilt steering; bubble emitters and blow triggers; snake; steered runners and escaping fish ---
+    // --- Road runner, endless road, tilt steering; bubble emitters and blow triggers; snake; steered runners and escaping fish; catch-the-fish ---
     r.Enum("BubbelType", {{"NORMAL", 0}, {"ANIMATION", 1}});
     r.Register<RoadLoop>();
     r.Register<CharacterMove>();
@@ -92,6 +94,9 @@ void RegisterMinigameTypes(engine::TypeRegistry& r) {
     r.Register<GreenFrog>();
     r.Register<BigShark>();
     r.Register<EatenFish>();
-    // --- end of road runner, bubbles, snake and steered runners ---
+    r.Enum("EFishState", {{"Enter", 0}, {"Swiming", 1}, {"Flow", 2}, {"Catching", 3}, {"Escape", 4}, {"Over", 5}});
+    r.Register<CatchInfo>();
+    r.Register<TwoFish>();
+    // --- end of road runner, bubbles, snake, steered runners and fish ---
     LuaCallMinigames::Register(r);
 }

@@ -27,8 +27,11 @@ public:
         times.push_back(Time::time());
     }
     void SetSkin(std::string name) { calls.push_back("skin " + name); times.push_back(Time::time()); }
+    double GetAnimationDuration(std::string) { return duration; }
+    double duration = 1;
     static void Reflect(TypeBuilder<SkeletonAnimation>& t) {
-        t.Base<Component>().Method("SetAnimation", &SkeletonAnimation::SetAnimation).Method("SetSkin", &SkeletonAnimation::SetSkin);
+        t.Base<Component>().Method("SetAnimation", &SkeletonAnimation::SetAnimation).Method("SetSkin", &SkeletonAnimation::SetSkin)
+            .Method("GetAnimationDuration", &SkeletonAnimation::GetAnimationDuration);
     }
 };
 
@@ -46,7 +49,8 @@ protected:
         r.Register<SkeletonAnimation>();
         Env().RefreshTypes();
         Run("EventMsg = {}; for _, k in ipairs({'GravityMove', 'ZebraBlow', 'EvtCtrMove', 'EvtAddBody', 'EvtClearBody',"
-            " 'EvtSnakeStart', 'EvtSnakePause', 'EvtEat', 'EvtCakeRestore'}) do EventMsg[k] = k end");
+            " 'EvtSnakeStart', 'EvtSnakePause', 'EvtEat', 'EvtCakeRestore', 'EvtFishStart', 'EvtOpenNetBag', 'EvtFishOut',"
+            " 'EvtOnClickFish', 'EventOnCatchFish', 'EvtOnFishEscape'}) do EventMsg[k] = k end");
         MiniRandom::Seed(7);
     }
     // Records every send of these events, in order.
