@@ -14,7 +14,8 @@ struct RatioPair {
     const char* label;     // printed name
     const char* subject;   // benchmark names as registered
     const char* baseline;
-    double target;         // at most
+    double target;         // at most (at least when `atLeast`)
+    bool atLeast = false;  // a rate: subject time is the baseline's work, baseline the subject's
 };
 
 class TimeCapture : public benchmark::ConsoleReporter {
@@ -49,7 +50,9 @@ inline int RunAndPrintRatios(int* argc, char** argv, TimeCapture::Clock clock, c
         auto b = capture.times.find(p.baseline);
         if (s == capture.times.end() || b == capture.times.end() || b->second <= 0) continue;
         double ratio = s->second / b->second;
-        std::printf("%s ratio: %.2f (target <= %.1f)%s\n", p.label, ratio, p.target, ratio <= p.target ? "" : "  OVER");
+        bool met = p.atLeast ? ratio >= p.target : ratio <= p.target;
+        std::printf("%s ratio: %.2f (target %s %.1f)%s\n", p.label, ratio, p.atLeast ? ">=" : "<=", p.target,
+                    met ? "" : (p.atLeast ? "  UNDER" : "  OVER"));
     }
     benchmark::Shutdown();
     return 0;
@@ -57,7 +60,8 @@ inline int RunAndPrintRatios(int* argc, char** argv, TimeCapture::Clock clock, c
 
 // Unless told otherwise on the command line, each benchmark runs 7 times, interleaved with the
 // others, so a subject and its baseline see the same machine.
-inline int RunAndReport(int argc, char** argv, const std::vector<RatioPair>& pairs) {
+inline int RunAndReport(int argc, char** argv, const std::vector<RatioPair>& pairs,
+                        TimeCapture::Clock clock = TimeCapture::Clock::Cpu) {
     std::vector<char*> args(argv, argv + argc);
     static char repetitions[] = "--benchmark_repetitions=7";
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
@@ -68,7 +72,7 @@ inline int RunAndReport(int argc, char** argv, const std::vector<RatioPair>& pai
         args.insert(args.begin() + 2, interleave);
     }
     int count = static_cast<int>(args.size());
-    return RunAndPrintRatios(&count, args.data(), TimeCapture::Clock::Cpu, pairs);
+    return RunAndPrintRatios(&count, args.data(), clock, pairs);
 }
 
 }  // namespace sprout_bench

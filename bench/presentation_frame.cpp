@@ -1,7 +1,11 @@
-// A frame of 2,000 sprites and 200 UI images rendered headless at 1280x720, against the time
-// to copy one frame buffer; and the upload of a render texture after a brush-sized change
-// against the upload of the whole texture.
+// A frame of 2,000 sprites and 200 UI images rendered headless at 1280x720 (on the software
+// rasteriser's default thread count and on one thread), against the time to copy one frame
+// buffer; a full-screen alpha-blended textured quad on one thread against memcpy of the same
+// buffer; and the upload of a render texture after a brush-sized change against the upload of
+// the whole texture.
 #include <benchmark/benchmark.h>
+
+#include "BenchRatio.h"
 
 #include <chrono>
 #include <cstdio>
@@ -21,6 +25,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/soft/SoftRenderDevice.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Presentation.h"
@@ -116,10 +121,65 @@ double TimeMs(int iterations, const std::function<void()>& fn) {
     return std::chrono::duration<double, std::milli>(t1 - t0).count() / iterations;
 }
 
+SoftRenderDevice* Soft() { return dynamic_cast<SoftRenderDevice*>(Presentation::Render()->Device()); }
+int g_threads = 1;
+
 void BM_RenderFrame(benchmark::State& state) {
     Build();
     RenderSystem* rs = Presentation::Render();
+    if (SoftRenderDevice* d = Soft()) d->SetThreadCount(g_threads);
     for (auto _ : state) rs->RenderFrame(false);
+}
+
+void BM_RenderFrameOneThread(benchmark::State& state) {
+    Build();
+    RenderSystem* rs = Presentation::Render();
+    if (SoftRenderDevice* d = Soft()) d->SetThreadCount(1);
+    for (auto _ : state) rs->RenderFrame(false);
+    if (SoftRenderDevice* d = Soft()) d->SetThreadCount(g_threads);
+}
+
+// A full-screen picture with every alpha value, blended over the screen on one thread.
+struct QuadScene {
+    std::unique_ptr<SoftRenderDevice> device;
+    std::unique_ptr<Texture> picture;
+    DrawVertex quad[4];
+};
+QuadScene& Quad() {
+    static QuadScene q;
+    if (q.device) return q;
+    q.device = std::make_unique<SoftRenderDevice>(kWidth, kHeight, 1);
+    Bitmap pic(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            pic.Set(x, y, uint32_t(x * 7 & 255) << 24 | uint32_t(y * 3 & 255) << 16 | 0x4000 | uint32_t((x + y) % 254 + 1));
+    q.picture = std::make_unique<Texture>(std::move(pic));
+    float xs[4] = {0, 1, 1, 0}, ys[4] = {0, 0, 1, 1};
+    for (int k = 0; k < 4; ++k) q.quad[k] = {xs[k] * kWidth, ys[k] * kHeight, 255, 255, 255, 255, xs[k], ys[k]};
+    return q;
+}
+
+void BM_AlphaQuadOneThread(benchmark::State& state) {
+    QuadScene& q = Quad();
+    static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
+    for (auto _ : state) {
+        q.device->DrawTriangles(q.picture.get(), BlendState::Alpha(), true, q.quad, 4, kIdx, 6);
+        q.device->Flush();
+    }
+    state.counters["Mpixels/s"] = benchmark::Counter(double(kWidth) * kHeight * double(state.iterations()) / 1e6,
+                                                     benchmark::Counter::kIsRate);
+}
+
+void BM_QuadBufferCopy(benchmark::State& state) {
+    QuadScene& q = Quad();
+    std::vector<uint8_t> b(size_t(kWidth) * kHeight * 4);
+    for (auto _ : state) {
+        std::memcpy(b.data(), q.picture->Pixels().Data(), b.size());
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["Mpixels/s"] = benchmark::Counter(double(kWidth) * kHeight * double(state.iterations()) / 1e6,
+                                                     benchmark::Counter::kIsRate);
 }
 
 void BM_UploadBrushChange(benchmark::State& state) {
@@ -155,8 +215,11 @@ void BM_UploadWholeTexture(benchmark::State& state) {
     state.counters["pixels/upload"] = double(pixels) / double(std::max<int64_t>(1, state.iterations()));
 }
 
-BENCHMARK(BM_FrameBufferCopy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameBufferCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrameOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AlphaQuadOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QuadBufferCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UploadBrushChange)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UploadWholeTexture)->Unit(benchmark::kMicrosecond);
 
@@ -201,8 +264,16 @@ void Summary() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    Build();
+    SoftRenderDevice* soft = Soft();
+    g_threads = soft ? soft->ThreadCount() : 1;
+    std::printf("render device: %s, %d drawing threads\n", soft ? "software rasteriser" : "SDL", g_threads);
+    static std::string frameLabel = "frame_2000_sprites_200_images_" + std::to_string(g_threads) + "_threads";
+    sprout_bench::RunAndReport(argc, argv,
+                               {{frameLabel.c_str(), "BM_RenderFrame", "BM_FrameBufferCopy", 60},
+                                {"frame_2000_sprites_200_images_1_thread", "BM_RenderFrameOneThread", "BM_FrameBufferCopy", 150},
+                                {"alpha_quad_1_thread_pixel_rate_vs_memcpy", "BM_QuadBufferCopy", "BM_AlphaQuadOneThread", 0.3, true}},
+                               sprout_bench::TimeCapture::Clock::Wall);
     Summary();
     Presentation::Stop();
     World::Reset();

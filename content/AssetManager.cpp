@@ -1,5 +1,7 @@
 #include "content/AssetManager.h"
 
+#include <filesystem>
+
 #include "boot/Logger.h"
 #include "boot/Profiler.h"
 #include "boot/TimeEx.h"
@@ -44,12 +46,19 @@ std::shared_ptr<engine::Bundle> AssetManager::OpenNow(const std::string& bundleN
     std::string error;
     auto bundle = engine::Bundle::Open(path, &error);
     if (!bundle) {
-        LogAssetError("GetAsset", error);
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) ReportDamage(bundleName, error);  // there, but not a bundle
+        else LogAssetError("GetAsset", error);
         return nullptr;
     }
     bundle->SetName(bundleName);
     bundle->SetOtherBundles(this);
     return bundle;
+}
+
+void AssetManager::ReportDamage(const std::string& bundleName, const std::string& error) {
+    LogAssetError("GetAsset", error);
+    RemoteBundleManager::Instance().MarkDamaged(bundleName);
 }
 
 engine::Object* AssetManager::GetAsset(const std::string& bundleName, const std::string& assetName, const std::string&) {
@@ -65,6 +74,7 @@ engine::Object* AssetManager::GetAsset(const std::string& bundleName, const std:
             if (r->Bundle) {
                 std::string error;
                 asset = r->Bundle->LoadAsset(assetName, &error);
+                if (!asset && r->Bundle->Damaged()) ReportDamage(bundleName, error);
                 r->Cache[assetName] = engine::Ref<engine::Object>(asset);  // a miss is remembered too
             }
         }
@@ -74,7 +84,9 @@ engine::Object* AssetManager::GetAsset(const std::string& bundleName, const std:
     LogAssetLine(" Load Uri :", BundlePath(bundleName));
     auto bundle = OpenNow(bundleName);
     if (!bundle) return nullptr;
-    engine::Object* asset = bundle->LoadAsset(assetName);
+    std::string error;
+    engine::Object* asset = bundle->LoadAsset(assetName, &error);
+    if (!asset && bundle->Damaged()) ReportDamage(bundleName, error);
     bundle->Unload(false);  // closed again; the asset stays alive
     return asset;
 }
@@ -137,8 +149,12 @@ engine::Task<bool> AssetManager::LoadBundle(std::string bundleName, bool cacheAs
         if (failure.empty()) failure = "failed";
     }
     r->IsLoading = false;
+    if (r->Bundle && r->Bundle->Damaged()) ReportDamage(bundleName, "bundle '" + bundleName + "' has damaged entries");
     if (!failure.empty()) {
         LogAssetError("LoadBundle", failure);
+        std::error_code ec;
+        const std::string path = BundlePath(bundleName);
+        if (!r->Bundle && !path.empty() && std::filesystem::exists(path, ec)) ReportDamage(bundleName, failure);
         r->Tcs.Resolve(false);
         co_return false;
     }

@@ -59,6 +59,8 @@ public:
     static void Reflect(engine::TypeBuilder<AssetManager>& t);
 
 private:
+    // A bundle whose file failed to open or read: logged, and marked for the next update.
+    void ReportDamage(const std::string& bundleName, const std::string& error);
     using Record = std::shared_ptr<BundleCacheData>;
     std::string BundlePath(const std::string& bundleName);
     std::shared_ptr<engine::Bundle> OpenNow(const std::string& bundleName);

@@ -23,9 +23,16 @@ std::string BundleDownloadList::Check(const std::string& key, const FileVersionI
     return "";
 }
 
+std::string BundleDownloadList::FirstRefused(const VersionConfig& version) {
+    for (const auto& [key, entry] : version.FileInfoDict)
+        if (std::string why = Check(key, entry); !why.empty()) return why;
+    return "";
+}
+
 BundleDownloadList BundleDownloadList::Build(const VersionConfig& remote, const VersionConfig* local, bool localInHotfix,
                                              const std::string& hotfixRoot,
-                                             void (*logEntry)(const std::string&, const std::string&)) {
+                                             void (*logEntry)(const std::string&, const std::string&),
+                                             const std::unordered_set<std::string>* damaged) {
     BundleDownloadList out;
     std::string path = hotfixRoot;
     for (const auto& [key, entry] : remote.FileInfoDict) {
@@ -42,7 +49,7 @@ BundleDownloadList BundleDownloadList::Build(const VersionConfig& remote, const 
             auto it = local->FileInfoDict.find(key);
             if (it != local->FileInfoDict.end()) mine = &it->second;
         }
-        if (!mine || mine->MD5 != entry.MD5) {
+        if (!mine || mine->MD5 != entry.MD5 || (damaged && damaged->count(key))) {
             out.files.push_back(entry);
             continue;
         }

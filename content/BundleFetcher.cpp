@@ -1,9 +1,6 @@
 #include "content/BundleFetcher.h"
 
 #include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <condition_variable>
 #include <deque>
@@ -20,6 +17,7 @@
 #include "engine/async/MainThread.h"
 #include "engine/async/Promise.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/Md5.h"
 
 namespace {
 
@@ -81,49 +79,37 @@ struct ProgressRelay {
     }
 };
 
-// Writes a body that passed the transfer to `path` (no flush to disk: see the header).
-bool WriteBody(const std::string& path, const std::string& bytes, std::string& error) {
-    std::error_code ec;
-    std::filesystem::path p(path);
-    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return error = "could not create '" + path + "': " + std::strerror(errno), false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        std::filesystem::remove(path, ec);
-        return error = "could not write '" + path + "'", false;
-    }
-    return true;
-}
-
-// One attempt on a worker. Bodies up to kInMemory bytes are received into memory and written
-// out by the worker; larger ones stream into the file through the transfer itself.
-engine::Future<engine::HttpResponse> FetchOnWorker(engine::HttpRequest request, std::string saveToFile) {
+// One attempt on a worker: a staged file that is already whole is used as it is; otherwise the
+// body streams into it (resumed when part of it is there).
+engine::Future<engine::HttpResponse> FetchOnWorker(engine::HttpRequest request, int64_t size, std::string md5) {
     engine::Promise<engine::HttpResponse> promise;
-    Workers::Get().Post([promise, request = std::move(request), saveToFile = std::move(saveToFile)]() mutable {
-        request.maxBodyBytes = BundleFetcher::kInMemory;
-        engine::HttpResponse r = engine::HttpClient::Fetch(request);
-        if (r.error == engine::HttpError::TooLarge) {
-            request.saveToFile = saveToFile;
-            r = engine::HttpClient::Fetch(std::move(request));
-        } else if (r.Ok()) {
-            std::string error;
-            if (!WriteBody(saveToFile, *r.body, error)) {
-                r.error = engine::HttpError::File;
-                r.errorText = error;
-            }
-            r.body = std::make_shared<const std::string>();
+    Workers::Get().Post([promise, request = std::move(request), size, md5 = std::move(md5)]() mutable {
+        if (BundleFetcher::ReuseStaged(request.resumableFile, size, md5)) {
+            engine::HttpResponse r;
+            r.size = size;
+            r.md5 = engine::Md5::FileHex(request.resumableFile);
+            promise.Resolve(std::move(r));
+            return;
         }
-        promise.Resolve(std::move(r));
+        promise.Resolve(engine::HttpClient::Fetch(std::move(request)));
     });
     return promise.GetFuture();
 }
 
 }  // namespace
 
-engine::Task<std::optional<engine::HttpResponse>> BundleFetcher::Get(std::string uri, std::string saveToFile,
-                                                                     std::function<void(float)> progress) {
+bool BundleFetcher::ReuseStaged(const std::string& staged, int64_t size, const std::string& md5) {
+    std::error_code ec;
+    const auto have = std::filesystem::file_size(staged, ec);
+    if (ec) return false;
+    if (static_cast<int64_t>(have) < size) return false;  // part of it: resumed
+    if (static_cast<int64_t>(have) == size && engine::Md5::SameHex(engine::Md5::FileHex(staged), md5)) return true;
+    std::filesystem::remove(staged, ec);  // longer than the bundle, or other bytes
+    return false;
+}
+
+engine::Task<std::optional<engine::HttpResponse>> BundleFetcher::Get(std::string uri, std::string staged, int64_t size,
+                                                                     std::string md5, std::function<void(float)> progress) {
     const std::string_view tag = "WebRequestAsync";
     if (uri.find("://") == std::string::npos) uri = "file://" + uri;
     Profiler::Instance().Begin("WebRequestAsync:GetAsync", uri);
@@ -136,9 +122,11 @@ engine::Task<std::optional<engine::HttpResponse>> BundleFetcher::Get(std::string
         try {
             engine::HttpRequest request;
             request.url = ApiServer::CheckRegion(uri);
+            request.resumableFile = staged;
+            request.stallTimeout = true;
             CertHandler().Apply(request);
             if (relay->target) request.onProgress = [relay](float p) { ProgressRelay::Report(relay, p); };
-            engine::Future<engine::HttpResponse> fetched = FetchOnWorker(std::move(request), saveToFile);
+            engine::Future<engine::HttpResponse> fetched = FetchOnWorker(std::move(request), size, md5);
             engine::HttpResponse r = co_await fetched;
             if (r.Ok()) {
                 result = std::move(r);

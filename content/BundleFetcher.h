@@ -6,10 +6,15 @@
 // time-out, up to three attempts, the region switch before each and after each failure (403 and
 // 404 end at once), its log lines, its profiler sample and one statistics record per download.
 //
-// A body is written to its file only after it arrived whole, and is not flushed to disk one by
-// one: the set is moved into place later as one step (HotfixCommit), so a killed process never
-// leaves a half-written bundle in use; after a power cut the file system's ordering of data
-// before renames applies, and a torn bundle fails the size check of the next start.
+// Every body streams straight into its staged file from the first byte, hashed as it arrives,
+// so a bundle of any size is fetched once. The time-out is a stall limit (no byte for the HTTP
+// settings' time-out), not a cap on the whole transfer, so large bundles on slow links finish.
+// A transfer that breaks keeps what arrived: the next attempt (or the next start) asks only for
+// the rest with a Range request, and starts over when the server answers 200 instead of 206.
+// A staged file that is already complete and matches the MD5 is used as it is; one that is
+// larger than the bundle or does not match is removed first. A finished body is flushed to disk
+// before the download completes, so the later move into place (HotfixCommit) never makes a torn
+// bundle current.
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,12 +26,14 @@ class BundleFetcher {
 public:
     static constexpr int kWorkers = 5;
     static constexpr int kAttempts = 3;
-    // Bodies up to this size are received into memory; larger ones stream into their file.
-    static constexpr int64_t kInMemory = int64_t{16} << 20;
 
-    // Downloads `uri` into `saveToFile` (replaced only by a complete body). `progress` gets the
-    // downloaded fraction on the main thread. Completes on the main thread with the successful
-    // response (its size and MD5), or nothing when every attempt failed.
-    static engine::Task<std::optional<engine::HttpResponse>> Get(std::string uri, std::string saveToFile,
-                                                                 std::function<void(float)> progress);
+    // Downloads `uri` into the staged file `staged`, expected to end with `size` bytes of MD5
+    // `md5` (any letter case). `progress` gets the downloaded fraction on the main thread.
+    // Completes on the main thread with the successful response (the staged file's size and MD5,
+    // which the caller checks), or nothing when every attempt failed.
+    static engine::Task<std::optional<engine::HttpResponse>> Get(std::string uri, std::string staged, int64_t size,
+                                                                 std::string md5, std::function<void(float)> progress);
+    // Whether `staged` already holds the whole bundle: true when its size and MD5 match. A file
+    // that is larger or does not match is removed. Blocking (reads the file).
+    static bool ReuseStaged(const std::string& staged, int64_t size, const std::string& md5);
 };

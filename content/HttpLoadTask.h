@@ -4,9 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "content/HttpLoaderMessage.h"
+#include "boot/Message.h"
 
-using HttpLoadAction = std::function<void(const HttpLoaderMessage&)>;
+// Called with the result message (see HttpLoader).
+using HttpLoadAction = std::function<void(const Message&)>;
 
 struct HttpLoadTask {
     std::string Url;

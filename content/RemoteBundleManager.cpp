@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "boot/Log.h"
 #include "boot/Logger.h"
@@ -16,10 +18,12 @@
 #include "content/AtomicFile.h"
 #include "content/BundleDownloadList.h"
 #include "content/BundleFetcher.h"
-#include "content/HotfixCommit.h"
+#include "content/ContentSignature.h"
+#include "content/PartialFiles.h"
 #include "content/WebRequestAsync.h"
 #include "engine/async/WhenAll.h"
 #include "engine/core/PathRules.h"
+#include "engine/net/Md5.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace fs = std::filesystem;
@@ -31,15 +35,14 @@ constexpr const char* kVersionFile = "Version.txt";
 void LogLine(const char* method, const std::string& text) { Logger::Log<RemoteBundleManager>(method, text); }
 void LogError(const char* method, const std::string& text) { Logger::Error<RemoteBundleManager>(method, text); }
 
-bool SameHex(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
+constexpr const char* kDamagedList = ".damaged-bundles";
 
-// dir + "/" + file as a checked relative path, or nullopt with an error line.
+// dir + "/" + file, or just file when dir is empty (a file at the top of the folder).
+std::string JoinDir(const std::string& dir, const std::string& file) { return dir.empty() ? file : dir + "/" + file; }
+
+// JoinDir as a checked relative path, or nullopt with an error line.
 std::optional<std::string> JoinChecked(const char* method, const std::string& dir, const std::string& file) {
-    std::string joined = dir + "/" + file;
+    std::string joined = JoinDir(dir, file);
     auto clean = engine::CleanRelativePath(joined);
     if (!clean || !engine::CleanRelativePath(file)) {
         LogError(method, "refused path '" + joined + "'");
@@ -57,8 +60,8 @@ std::string RemoteBundleManager::PlatformName() const { return RunEnv::PlatformN
 std::string RemoteBundleManager::GetRemoteFileUri(const std::string& dir, const std::string& file, bool isStreaming) {
     auto path = JoinChecked("GetRemoteFileUri", dir, file);
     if (!path) return "";
-    if (!isStreaming) return ApiServer::CDN(dir + "/" + file, 1);
-    return ApiServer::CDN(PlatformName() + "/StreamingAssets/" + dir + "/" + file, 1);
+    if (!isStreaming) return ApiServer::CDN(*path, 1);
+    return ApiServer::CDN(PlatformName() + "/StreamingAssets/" + *path, 1);
 }
 
 std::string RemoteBundleManager::GetRemoteBundleUri(const std::string& bundleName) {
@@ -106,6 +109,7 @@ bool RemoteBundleManager::isBundleChecked(const std::string& bundleName) const {
 }
 
 bool RemoteBundleManager::isBundleSetChecked(const std::string& setName) const {
+    if (uncommittedSets.count(setName)) return false;
     for (const Record& r : bundles)
         if (r->SetName == setName) return isBundleChecked(r->Name);
     return false;
@@ -173,18 +177,34 @@ bool RemoteBundleManager::SaveLocalConfig(const std::string& dir, const std::str
     return true;
 }
 
-void RemoteBundleManager::RecoverInterruptedUpdate() {
-    bool recovered = false;
-    std::string error;
-    auto write = [this](const std::string& rel, const std::string& text) {
+HotfixCommit::WriteVersion RemoteBundleManager::VersionWriter() {
+    return [this](const std::string& rel, const std::string& text) {
         auto slash = rel.find_last_of('/');
         if (slash == std::string::npos) return false;
         return SaveLocalConfig(rel.substr(0, slash), rel.substr(slash + 1), text);
     };
-    if (!HotfixCommit::Recover(AppHotfixResPath(), write, &recovered, &error))
+}
+
+void RemoteBundleManager::Init() {
+    for (const std::string& path : PartialFiles::RemoveStale(AppHotfixResPath()))
+        LogLine("RecoverInterruptedUpdate", "removed the unfinished download '" + path + "'");
+    RecoverInterruptedUpdate();
+}
+
+void RemoteBundleManager::RecoverInterruptedUpdate() {
+    std::vector<std::string> errors;
+    const int recovered = HotfixCommit::RecoverAll(AppHotfixResPath(), VersionWriter(), &errors);
+    for (const auto& e : errors) LogError("RecoverInterruptedUpdate", e);
+    if (recovered > 0) LogLine("RecoverInterruptedUpdate", StringHelper::Fmt("completed {0} interrupted update(s)", recovered));
+}
+
+void RemoteBundleManager::RecoverInterruptedUpdate(const std::string& setName) {
+    bool recovered = false;
+    std::string error;
+    if (!HotfixCommit::Recover(AppHotfixResPath(), setName, VersionWriter(), &recovered, &error))
         LogError("RecoverInterruptedUpdate", error);
     else if (recovered)
-        LogLine("RecoverInterruptedUpdate", "completed an interrupted update");
+        LogLine("RecoverInterruptedUpdate", "completed an interrupted update of " + setName);
 }
 
 bool RemoteBundleManager::Commit(const std::string& setName, const std::vector<FileVersionInfo>& list, const std::string& versionText) {
@@ -193,11 +213,56 @@ bool RemoteBundleManager::Commit(const std::string& setName, const std::vector<F
     for (auto& f : list) files.push_back(f.File);
     auto write = [&](const std::string&, const std::string& text) { return SaveLocalConfig(setName, kVersionFile, text); };
     std::string error;
-    if (!HotfixCommit::Commit(AppHotfixResPath(), files, setName + "/" + kVersionFile, versionText, write, &error)) {
+    if (!HotfixCommit::Commit(AppHotfixResPath(), setName, files, versionText, write, &error)) {
         LogError("LoadBundleSet", setName + " : " + error);
         return false;
     }
     return true;
+}
+
+// ---- damaged bundles -----------------------------------------------------------------------
+
+void RemoteBundleManager::LoadDamaged() {
+    if (damagedLoaded) return;
+    damagedLoaded = true;
+    std::ifstream in(AppHotfixResPath() + kDamagedList, std::ios::binary);
+    if (!in) return;
+    try {
+        for (auto& name : nlohmann::json::parse(in).get<std::vector<std::string>>()) damaged.insert(name);
+    } catch (const std::exception& e) {
+        LogError("MarkDamaged", std::string("unreadable list of damaged bundles: ") + e.what());
+    }
+}
+
+void RemoteBundleManager::SaveDamaged() {
+    std::vector<std::string> names(damaged.begin(), damaged.end());
+    std::sort(names.begin(), names.end());
+    std::string error;
+    const std::string path = AppHotfixResPath() + kDamagedList;
+    if (names.empty()) {
+        std::error_code ec;
+        fs::remove(path, ec);
+    } else if (!AtomicFile::Write(path, nlohmann::json(names).dump(), &error)) {
+        LogError("MarkDamaged", error);
+    }
+}
+
+void RemoteBundleManager::MarkDamaged(const std::string& bundleName) {
+    if (!engine::CleanRelativePath(bundleName)) return;
+    LoadDamaged();
+    if (!damaged.insert(bundleName).second) return;
+    SaveDamaged();
+    // Its set must look again, even within the hour.
+    if (Record r = Find(bundleName)) {
+        r->CheckTime = 0;
+        uncommittedSets.insert(r->SetName);
+    }
+    LogError("MarkDamaged", bundleName + " is damaged; the next update downloads it again");
+}
+
+bool RemoteBundleManager::IsMarkedDamaged(const std::string& bundleName) const {
+    const_cast<RemoteBundleManager*>(this)->LoadDamaged();
+    return damaged.count(bundleName) > 0;
 }
 
 // ---- bundle sets ---------------------------------------------------------------------------
@@ -208,24 +273,49 @@ void LogListEntry(const std::string& key, const std::string& path) {
 }
 }  // namespace
 
-engine::Task<bool> RemoteBundleManager::LoadBundleSet(std::string setName, int32_t priority) {
-    LogLine("LoadBundleSet", StringHelper::Fmt("{0} : {1}", setName, priority));
-    RecoverInterruptedUpdate();
-    if (isBundleSetChecked(setName)) co_return true;
-
+engine::Task<std::optional<VersionConfig>> RemoteBundleManager::LoadRemoteVersion(std::string setName) {
     engine::Task<std::optional<std::string>> remoteLoad = LoadRemoteConfig(setName, kVersionFile, true);
     std::optional<std::string> remoteText = co_await remoteLoad;
+    if (!remoteText || remoteText->empty()) co_return std::nullopt;
+    std::string error;
+    std::optional<VersionConfig> remote = VersionConfig::FromJson(*remoteText, &error);
+    if (!remote) {
+        LogLine("LoadBundleSet", setName + " Remote Config Exception:" + error);
+        co_return std::nullopt;
+    }
+    // An entry that cannot be checked safely makes the whole file unusable: nothing of it is
+    // downloaded, and the set goes on with its local copy.
+    if (std::string why = BundleDownloadList::FirstRefused(*remote); !why.empty()) {
+        LogError("LoadBundleSet", setName + " : the remote \"Version.txt\" is unusable and treated as missing: " + why);
+        co_return std::nullopt;
+    }
+    if (ContentSignature::Configured()) {
+        engine::Task<std::optional<std::string>> sigLoad = LoadRemoteConfig(setName, ContentSignature::SignatureFile, true);
+        std::optional<std::string> signature = co_await sigLoad;
+        std::string why = !signature ? std::string("it has no signature (\"") + ContentSignature::SignatureFile + "\" is missing)"
+                                     : ContentSignature::Verify(*remoteText, *signature);
+        if (!why.empty()) {
+            LogError("LoadBundleSet", setName + " : the remote \"Version.txt\" is treated as missing: " + why);
+            co_return std::nullopt;
+        }
+    }
+    co_return remote;
+}
+
+engine::Task<bool> RemoteBundleManager::LoadBundleSet(std::string setName, int32_t priority) {
+    LogLine("LoadBundleSet", StringHelper::Fmt("{0} : {1}", setName, priority));
+    RecoverInterruptedUpdate(setName);
+    if (isBundleSetChecked(setName)) co_return true;
+
+    engine::Task<std::optional<VersionConfig>> remoteLoad = LoadRemoteVersion(setName);
+    std::optional<VersionConfig> remote = co_await remoteLoad;
     std::optional<std::string> localText = LoadLocalConfig(setName, kVersionFile);
 
-    std::optional<VersionConfig> local, remote;
+    std::optional<VersionConfig> local;
     std::string error;
     if (localText && !localText->empty()) {
         local = VersionConfig::FromJson(*localText, &error);
         if (!local) LogLine("LoadBundleSet", setName + " Local Config Exception:" + error);
-    }
-    if (remoteText && !remoteText->empty()) {
-        remote = VersionConfig::FromJson(*remoteText, &error);
-        if (!remote) LogLine("LoadBundleSet", setName + " Remote Config Exception:" + error);
     }
     LogLine("LoadBundleSet", StringHelper::Fmt("{0} remote = {1}, local = {2}", setName, remote.has_value(), local.has_value()));
     if (!remote) co_return local.has_value();
@@ -234,20 +324,32 @@ engine::Task<bool> RemoteBundleManager::LoadBundleSet(std::string setName, int32
     const std::string hotfix = AppHotfixResPath();
     const std::string localPath = GetLocalAssetUri(setName + "/" + kVersionFile, true);
     const bool localInHotfix = !localPath.empty() && localPath.rfind(hotfix, 0) == 0;
-    BundleDownloadList list =
-        BundleDownloadList::Build(*remote, local ? &*local : nullptr, localInHotfix, hotfix, Logger::Enabel() ? &LogListEntry : nullptr);
+    LoadDamaged();
+    BundleDownloadList list = BundleDownloadList::Build(*remote, local ? &*local : nullptr, localInHotfix, hotfix,
+                                                        Logger::Enabel() ? &LogListEntry : nullptr, &damaged);
     if (!list.refused.empty()) {
         LogError("LoadBundleSet", setName + " : " + list.refused);
         co_return false;
     }
     LogLine("LoadBundleSet", StringHelper::Fmt("{0} list = {1}", setName, list.files.size()));
-    if (list.files.empty()) co_return true;
+    if (list.files.empty()) {
+        uncommittedSets.erase(setName);
+        co_return true;
+    }
 
+    // Until its commit the set is not checked, so a failed update is looked at again by the
+    // next call, which lists what is still missing.
+    uncommittedSets.insert(setName);
     engine::Task<bool> queued = AddToBundlesQueue(setName, list.files, priority, {});
     bool ok = co_await queued;
     if (!ok) co_return false;
     // Every bundle arrived: move them into place, the version file last.
-    co_return Commit(setName, list.files, remote->ToJson());
+    if (!Commit(setName, list.files, remote->ToJson())) co_return false;
+    uncommittedSets.erase(setName);
+    bool repaired = false;
+    for (const auto& f : list.files) repaired = damaged.erase(f.File) > 0 || repaired;
+    if (repaired) SaveDamaged();
+    co_return true;
 }
 
 engine::Task<bool> RemoteBundleManager::AddToBundlesQueue(std::string setName, std::vector<FileVersionInfo> list, int32_t priority,
@@ -311,6 +413,7 @@ engine::Task<bool> RemoteBundleManager::LoadBundle(std::string bundleName, int32
     }
     ++currentDownloadCount;
     bool ok = false;
+    bool failedCheck = false;
     std::string uri;
     std::string staged;
     try {
@@ -326,21 +429,23 @@ engine::Task<bool> RemoteBundleManager::LoadBundle(std::string bundleName, int32
         };
         staged = HotfixCommit::StagedPath(*target);
         // Received, hashed and written off the main thread.
-        engine::Task<std::optional<engine::HttpResponse>> download = BundleFetcher::Get(uri, staged, progress);
+        engine::Task<std::optional<engine::HttpResponse>> download = BundleFetcher::Get(uri, staged, size, md5, progress);
         std::optional<engine::HttpResponse> response = co_await download;
         if (response) {
             SetBundleDownloadSize(bundleName, size);
+            failedCheck = true;
             if (response->size != size) {
                 std::string text = StringHelper::Fmt("{0}, SIZE ERROR : {1}, {2}", bundleName, response->size, size);
                 StatisticsSink::Current().Error("LoadBundle", text);
                 LogError("LoadBundle", text);
-            } else if (!SameHex(response->md5, md5)) {
+            } else if (!engine::Md5::SameHex(response->md5, md5)) {
                 std::string text = StringHelper::Fmt("{0}, MD5 ERROR : {1}, {2}", bundleName, response->md5, md5);
                 StatisticsSink::Current().Error("LoadBundle", text);
                 LogError("LoadBundle", text);
             } else {
                 LogLine("LoadBundle", "Cache : " + uri);
                 ok = true;
+                failedCheck = false;
             }
         }
     } catch (const std::exception& e) {
@@ -348,10 +453,11 @@ engine::Task<bool> RemoteBundleManager::LoadBundle(std::string bundleName, int32
         Log::Error(std::string("LoadBundle ") + bundleName + ": " + e.what());
         ok = false;
     }
-    if (!ok && !staged.empty()) {
+    if (failedCheck && !staged.empty()) {
         std::error_code ec;
         fs::remove(staged, ec);  // a body that failed its checks is never used
     }
+    // A transfer that broke off keeps its part: the next attempt resumes it.
     SetBundleDownloadCompleted(bundleName, ok);
     --currentDownloadCount;
     // The freed slot takes the next queued bundle now rather than at the next frame tick.
@@ -360,6 +466,9 @@ engine::Task<bool> RemoteBundleManager::LoadBundle(std::string bundleName, int32
 }
 
 void RemoteBundleManager::ResetForTests() {
+    uncommittedSets.clear();
+    damaged.clear();
+    damagedLoaded = false;
     bundles.clear();
     bundleIndex.clear();
     bundleDownloadQueue.Clear();

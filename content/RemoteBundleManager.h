@@ -6,9 +6,14 @@
 // LoadBundleSet downloads the remote "Version.txt", compares it with the local one, queues the
 // new, changed or damaged bundles by priority and completes when they all arrived. The frame tick
 // calls Update(), which starts queued downloads (up to five at once); a finished download hands
-// its slot to the next queued bundle at once. Each bundle is downloaded
-// beside its place, checked by size and MD5, and the whole set is moved into place when every
-// bundle arrived, the version file last (HotfixCommit). Nothing is deleted from the hotfix folder.
+// its slot to the next queued bundle at once. Each bundle streams into its staged file beside its
+// place (resumed after an interruption, see BundleFetcher), is checked by size and MD5, and the
+// whole set is moved into place when every bundle arrived, the version file last
+// (HotfixCommit). A set counts as checked only once its update was committed. A remote version
+// file that is unusable (an entry that could not be checked safely, or, with a content key
+// configured, no valid signature) is treated as missing. Bundles that failed to open are marked
+// (MarkDamaged) and downloaded again by the next update. Nothing in use is deleted from the
+// hotfix folder.
 //
 // Main thread only, except the download queue (lock-protected) and the download counter (atomic).
 #include <atomic>
@@ -18,12 +23,14 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "boot/Singleton.h"
 #include "boot/util/ConcurrentList.h"
 #include "content/AssetBundleData.h"
 #include "content/FileVersionInfo.h"
+#include "content/HotfixCommit.h"
 #include "content/VersionConfig.h"
 #include "engine/async/Task.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -33,8 +40,9 @@ public:
     static constexpr int32_t BundleUpdateCheckTime = 3600;
     static constexpr int32_t MaxBundleTaskCount = 4;
 
-    // Completes an update that a crash interrupted while it moved into place.
-    void Init() override { RecoverInterruptedUpdate(); }
+    // The start of a run: completes every update that a crash interrupted while it moved into
+    // place, and removes the leftovers of interrupted writes (PartialFiles).
+    void Init() override;
 
     // The hotfix folder (ends with '/').
     std::string AppHotfixResPath() const;
@@ -75,9 +83,15 @@ public:
     // when nothing was written.
     bool SaveLocalConfig(const std::string& dir, const std::string& file, const std::string& content);
 
-    // Completes an update whose move into place was interrupted (the boot and every LoadBundleSet
-    // call this first).
+    // Completes every update whose move into place was interrupted (the start of a run).
     void RecoverInterruptedUpdate();
+    // The same for one set (every LoadBundleSet call does this first).
+    void RecoverInterruptedUpdate(const std::string& setName);
+
+    // A bundle whose file failed to open or read: logged by the caller; remembered (in the
+    // hotfix folder, so across runs) until an update downloaded it again.
+    void MarkDamaged(const std::string& bundleName);
+    bool IsMarkedDamaged(const std::string& bundleName) const;
 
     // Records, queue and counter (read-only views for diagnostics and tests).
     const AssetBundleData* FindRecord(const std::string& bundleName) const;
@@ -95,10 +109,20 @@ private:
     void Remove(const std::string& name);
     std::string PlatformName() const;
     bool Commit(const std::string& setName, const std::vector<FileVersionInfo>& list, const std::string& versionText);
+    // The remote version file, or nullopt when it is missing or unusable (with its error line).
+    engine::Task<std::optional<VersionConfig>> LoadRemoteVersion(std::string setName);
+    void LoadDamaged();
+    void SaveDamaged();
+    HotfixCommit::WriteVersion VersionWriter();
 
     // Every bundle queued in this run, in insertion order, and an index by name.
     std::vector<Record> bundles;
     std::unordered_map<std::string, Record> bundleIndex;
     ConcurrentList<Record> bundleDownloadQueue;
     std::atomic<int32_t> currentDownloadCount{0};
+    // Sets whose update was started but not committed: not checked, whatever their records say.
+    std::unordered_set<std::string> uncommittedSets;
+    // Bundles marked damaged (see MarkDamaged); loaded on first use.
+    std::unordered_set<std::string> damaged;
+    bool damagedLoaded = false;
 };

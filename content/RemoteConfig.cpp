@@ -87,7 +87,10 @@ engine::Task<std::optional<std::string>> RemoteConfig::QueryAsync() {
 
 engine::Task<std::optional<std::string>> RemoteConfig::QueryAsyncWithPath(std::string path) {
     const std::string root = ApiServer::GetCdnURI();
-    auto clean = engine::CleanRelativePath(path);
+    // "/remoteconfigs/..." as content writes it is relative to the root, like "remoteconfigs/...".
+    std::string_view relative(path);
+    if (!relative.empty() && relative.front() == '/') relative.remove_prefix(1);
+    auto clean = engine::CleanRelativePath(relative);
     if (root.empty() || !clean) {
         if (!clean) Logger::Error<RemoteConfig>("QueryAsyncWithPath", "refused path: " + path);
         co_return std::nullopt;

@@ -10,8 +10,8 @@ void VerUpdater::StartCheck(const std::string& subGame) {
     Log::Infor("StartCheck>>>>: " + RunEnv::UpdateUrl() + "/" + subGame);
     SubGame = subGame;
     std::string url = RunEnv::UpdateUrl() + "/" + RunEnv::PlatformName() + "/StreamingAssets/" + subGame + "/Version.txt";
-    HttpLoader::Instance().AsyncRequest(url, std::nullopt, std::nullopt, [url](const HttpLoaderMessage& msg) {
-        Log::Infor(StringHelper::Fmt("{0} = > {1}", url, msg.Content));
+    HttpLoader::Instance().AsyncRequest(url, std::nullopt, std::nullopt, [url](const Message& msg) {
+        Log::Infor(StringHelper::Fmt("{0} = > {1}", url, msg.Content().AsString()));
     });
 }
 

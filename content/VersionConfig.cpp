@@ -120,7 +120,7 @@ private:
             --skip;
             return true;
         }
-        if (depth == 3) v.FileInfoDict.insert_or_assign(v.FileInfoDict.end(), entryKey, std::move(entry));
+        if (depth == 3) v.FileInfoDict.insert_or_assign(entryKey, std::move(entry));
         --depth;
         return true;
     }

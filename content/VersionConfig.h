@@ -3,21 +3,21 @@
 //   {"Version":3,"CodeVersion":1,"TotalSize":1234,
 //    "FileInfoDict":{"hall/se":{"File":"hall/se","MD5":"…","Size":1234}}}
 // Reading ignores unknown keys; a missing key keeps its default. Writing gives the keys in the
-// order above without indentation. FileInfoDict is ordered by key.
+// order above without indentation. FileInfoDict keeps the order of the file (entries added
+// later go last), so "the earliest-added record" of a set is the first entry of its file.
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "content/FileVersionInfo.h"
+#include "content/FileInfoTable.h"
 
 class VersionConfig {
 public:
     int32_t Version = 0;
     int32_t CodeVersion = 0;
     int64_t TotalSize = 0;
-    std::map<std::string, FileVersionInfo> FileInfoDict;
+    FileInfoTable FileInfoDict;
 
     // Adds the Size of every entry to TotalSize.
     void ReSize();

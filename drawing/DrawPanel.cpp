@@ -122,6 +122,7 @@ void DrawPanel::ShowTip(bool show) {
 }
 
 Transform* DrawPanel::GetWayPoint(int wid, int pid) {
+    Init();  // queries may come before the panel first ran
     Transform* ways = Ways.Get();
     if (!ways || wid < 0 || wid >= ways->GetChildCount()) return nullptr;
     Transform* way = ways->GetChild(wid);
@@ -133,12 +134,14 @@ Transform* DrawPanel::GetWayPoint(int wid, int pid) {
 }
 
 int DrawPanel::GetWayPointCount(int wid) {
+    Init();  // queries may come before the panel first ran
     Transform* ways = Ways.Get();
     if (!ways || wid < 0 || wid >= ways->GetChildCount()) return 0;
     return ways->GetChild(wid)->GetChildCount();
 }
 
 Transform* DrawPanel::GetWayPointEnd(int wid) {
+    Init();  // queries may come before the panel first ran
     Transform* ways = Ways.Get();
     if (!ways || wid < 0 || wid >= ways->GetChildCount()) return nullptr;
     Transform* way = ways->GetChild(wid);

@@ -204,7 +204,8 @@ void Controller::OnMouseEnter(const engine::ColliderPointer&) { Hover(true); }
 void Controller::OnMouseExit(const engine::ColliderPointer&) { Hover(false); }
 
 void Controller::OnMouseDown(const engine::ColliderPointer& p) {
-    if (isSupportMultiTouch() || pressPointer_ != kNoPointer || uiPressed_) return;
+    // A new press takes the item over from an earlier pointer (a second finger on the same item).
+    if (isSupportMultiTouch() || uiPressed_) return;
     pressPointer_ = p.pointerId;
     lastPointer_ = p.screenPosition;
     HandlePointerDown();
@@ -341,6 +342,12 @@ void Controller::OnStart() {
                 break;
             }
     }
+}
+
+void Controller::OnDisable() {
+    // An item switched off while pressed hears no release; it must take the next press.
+    pressPointer_ = kNoPointer;
+    uiPressed_ = false;
 }
 
 void Controller::OnDestroy() {

@@ -160,6 +160,7 @@ public:
 protected:
     void OnStart() override;
     void OnTick() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

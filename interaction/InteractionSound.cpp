@@ -1,5 +1,7 @@
 #include "interaction/InteractionSound.h"
 
+#include "services/AudioManager.h"
+
 namespace {
 struct InteractionSoundState {
     InteractionSound::Player player;
@@ -16,7 +18,10 @@ void InteractionSound::Install(Player player) { InteractionSoundGlobals().player
 void InteractionSound::PlaySoundEff2D(const std::string& name, const std::string& pack) {
     auto& s = InteractionSoundGlobals();
     ++s.played;
-    if (s.player) s.player(name, pack);
+    if (s.player)
+        s.player(name, pack);
+    else
+        AudioManager::Instance()->PlaySoundEff2D(pack, name, false, ActionEx(), 1, -1);
 }
 
 int InteractionSound::PlayedCount() { return InteractionSoundGlobals().played; }

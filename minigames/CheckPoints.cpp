@@ -79,8 +79,8 @@ void CheckPoints::OnTick() {
     if (!m_ifCheck) return;
     engine::Camera* cam = MinigameCamera::Resolve(m_cam);
     Vector2 screen;
-    if (!cam || !MinigameCamera::HeldPointer(screen)) return;
-    Vector3 w = MinigameCamera::ScreenToWorldAt(cam, screen, GetNode()->GetTransform()->GetPosition());
+    if ((!cam && !MinigameCamera::OnOverlay(GetNode())) || !MinigameCamera::HeldPointer(screen)) return;
+    Vector3 w = MinigameCamera::PointerFor(GetNode(), cam, screen, GetNode()->GetTransform()->GetPosition());
     Vector2 p(w.x, w.y);
     if (!(m_lastPos.x == 0 && m_lastPos.y == 0)) Consume(p);
     if (m_checkPoints.empty()) {
@@ -99,5 +99,6 @@ void CheckPoints::Reflect(engine::TypeBuilder<CheckPoints>& t) {
         .Field("m_ifCheck", &C::m_ifCheck, "checking is on", false)
         .Method("SetCamera", &C::SetCamera)
         .Method("StartCheck", &C::StartCheck)
-        .Method("Left", [](C* c) { return static_cast<int>(c->m_checkPoints.size()); });
+        .Method("Left", [](C* c) { return static_cast<int>(c->m_checkPoints.size()); })
+        .Method("Remaining", [](C* c) { return c->m_checkPoints; });
 }

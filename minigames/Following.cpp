@@ -53,12 +53,14 @@ void Following::EyeFollowObj() {
     engine::Camera* cam = MinigameCamera::Resolve(MainCamera);
     engine::Transform* t = GetNode()->GetTransform();
     if (!cam || !followTarget) return;
-    Vector3 a = cam->WorldToScreenPoint(t->GetPosition());
+    engine::Transform* parent = t->GetParent();
+    const Vector3 rest = (parent ? parent->GetPosition() : Vector3::Zero()) + OrgPosOffset;
+    // Measured from the rest place, so the eye settles instead of creeping after its own offset.
+    Vector3 a = cam->WorldToScreenPoint(rest);
     Vector3 b = cam->WorldToScreenPoint(followTarget->GetPosition());
     Vector2 size = EyeStep::ScreenSize();
     Vector3 off = EyeStep::Offset(Vector2(b.x - a.x, b.y - a.y), DistanceMax, Degree, static_cast<int>(size.x), static_cast<int>(size.y));
-    engine::Transform* parent = t->GetParent();
-    t->SetPosition((parent ? parent->GetPosition() : Vector3::Zero()) + OrgPosOffset + off);
+    t->SetPosition(rest + off);
 }
 
 void Following::OnTick() {
@@ -79,13 +81,13 @@ void Following::OnTick() {
         SetBoneOverride(true);
     }
     if (held && cam) {
-        Vector3 a = cam->WorldToScreenPoint(t->GetPosition());
+        engine::Transform* parent = t->GetParent();
+        const Vector3 rest = (parent ? parent->GetPosition() : Vector3::Zero()) + OrgPosOffset;
+        Vector3 a = cam->WorldToScreenPoint(rest);
         Vector2 d(screen.x - a.x, screen.y - a.y);
         if (FollowingType == BoneFollowType::Position) {
             Vector2 size = EyeStep::ScreenSize();
-            engine::Transform* parent = t->GetParent();
-            t->SetPosition((parent ? parent->GetPosition() : Vector3::Zero()) + OrgPosOffset +
-                           EyeStep::Offset(d, DistanceMax, 1, static_cast<int>(size.x), static_cast<int>(size.y)));
+            t->SetPosition(rest + EyeStep::Offset(d, DistanceMax, 1, static_cast<int>(size.x), static_cast<int>(size.y)));
         } else if (d.Magnitude() > 0) {
             t->SetEulerAngles(Vector3(0, 0, std::atan2(-d.x, d.y) * 57.29577951308232f));
         }

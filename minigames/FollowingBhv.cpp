@@ -24,7 +24,8 @@ void FollowingBhv::SetTargetObj(engine::Transform* obj) {
 void FollowingBhv::EyeFollowObj() {
     engine::Camera* cam = MinigameCamera::Resolve(MainCamera);
     if (!cam || !followTarget) return;
-    Vector3 a = cam->WorldToScreenPoint(GetNode()->GetTransform()->GetPosition());
+    // Measured from the rest place, so the eye settles instead of creeping after its own offset.
+    Vector3 a = cam->WorldToScreenPoint(OrgPos);
     Vector3 b = cam->WorldToScreenPoint(followTarget->GetPosition());
     Vector2 size = EyeStep::ScreenSize();
     Vector3 off = EyeStep::Offset(Vector2(b.x - a.x, b.y - a.y), DistanceMax, Degree, static_cast<int>(size.x), static_cast<int>(size.y));
@@ -42,7 +43,7 @@ void FollowingBhv::OnTick() {
     const bool held = MinigameCamera::HeldPointer(screen);
     engine::Camera* cam = MinigameCamera::Resolve(MainCamera);
     if (held && cam) {
-        Vector3 a = cam->WorldToScreenPoint(t->GetPosition());
+        Vector3 a = cam->WorldToScreenPoint(OrgPos);
         Vector2 d(screen.x - a.x, screen.y - a.y);
         if (FollowingType == BoneFollowType::Position) {
             Vector2 size = EyeStep::ScreenSize();

@@ -73,9 +73,10 @@ void MazeMove::OnTick() {
     if (!canMove || !GetNode()->GetActiveInHierarchy() || !MinigameCamera::HeldPointer(screen)) return;
     engine::Ref<engine::Component> none;
     engine::Camera* cam = MinigameCamera::Resolve(none);
-    if (!cam) return;
+    const bool overlay = MinigameCamera::OnOverlay(GetNode());
+    if (!cam && !overlay) return;
     const Vector3 pos = t->GetPosition();
-    Vector3 w = cam->ScreenToWorldPoint(Vector3(screen.x, screen.y, 0));
+    Vector3 w = overlay ? Vector3(screen.x, screen.y, 0) : cam->ScreenToWorldPoint(Vector3(screen.x, screen.y, 0));
     mousePosition = Vector3(w.x, w.y, pos.z);
     if (!curPoint) return;
     ChooseTarget();

@@ -7,6 +7,7 @@
 namespace engine {
 class Camera;
 class Component;
+class Node;
 }  // namespace engine
 
 class MinigameCamera {
@@ -16,4 +17,9 @@ public:
     static bool HeldPointer(engine::Vector2& screen);
     // The screen point at the depth of world point `at` in front of `cam`.
     static engine::Vector3 ScreenToWorldAt(engine::Camera* cam, const engine::Vector2& screen, const engine::Vector3& at);
+    // The pointer in the space of `node`: screen pixels (at `at`'s z) on an overlay canvas, where
+    // world space is screen pixels, else through `cam`.
+    static engine::Vector3 PointerFor(const engine::Node* node, engine::Camera* cam, const engine::Vector2& screen,
+                                      const engine::Vector3& at);
+    static bool OnOverlay(const engine::Node* node);
 };

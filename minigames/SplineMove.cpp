@@ -21,8 +21,7 @@ void SplineMove::StartMove() {
     moving = true;
     paused_ = false;
     GetNode()->GetTransform()->SetPosition(pathContainer->At(0));
-    Fire(0);
-    lastPassed_ = 0;
+    // The first way point is reported on the first frame, after the caller set its listeners.
 }
 
 void SplineMove::Pause(float seconds) {

@@ -49,7 +49,10 @@ struct Stage {
 
 // The world point of `node` as a point of the canvas rectangle (screen-space canvases).
 bool CanvasPoint(Transform* node, const Stage& s, const Vector3& off, Vector2& out) {
-    Vector3 screen = s.camera->WorldToScreenPoint(node->GetPosition());
+    // A point on an overlay canvas already stands in screen pixels (the engine's rule).
+    Canvas* pointCanvas = node->GetNode()->GetComponentInParent<Canvas>();
+    Vector3 screen = pointCanvas && pointCanvas->DrawsAsOverlay() ? node->GetPosition()
+                                                                   : s.camera->WorldToScreenPoint(node->GetPosition());
     Canvas* canvas = s.canvasRect->GetNode()->GetComponent<Canvas>();
     const Camera* canvasCam =
         canvas && canvas->renderMode != RenderMode::ScreenSpaceOverlay ? canvas->GetWorldCamera() : nullptr;

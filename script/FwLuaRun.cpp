@@ -18,10 +18,13 @@
 #include "script/PrimaryPointer.h"
 #include "script/ScriptChunks.h"
 
+void ReflectTimeline(engine::TypeBuilder<FwLuaRun>& t);  // FwLuaRunTimeline.cpp
+
 FwLuaRun::FwLuaRun() = default;
 
 FwLuaRun::~FwLuaRun() {
     FwLuaRunUpdates::Instance().Remove(this);
+    DropTimelineCallbacks();
     if (registered_ && FwLuaRunMgr::Instance().Find(GetTransform()) == this) FwLuaRunMgr::Instance().Remove(GetTransform());
 }
 
@@ -49,6 +52,16 @@ void FwLuaRun::OnCreate() {
         if (!self) return;
         if (!ok) return;  // creation stops here: no lifecycle functions, not registered
     }
+    BindLifecycle(env);
+    if (auto awake = ScriptChunks::Function(*scriptEnv, "awake")) {
+        bool ok = ScriptChunks::Call(*awake, *this, "awake");
+        if (!self || !ok) return;
+    }
+    RunEnv::SetScriptEnv(&env);
+    registered_ = FwLuaRunMgr::Instance().Add(GetTransform(), this);
+}
+
+void FwLuaRun::BindLifecycle(engine::LuaEnv& env) {
     luaStart = ScriptChunks::Function(*scriptEnv, "start");
     luaUpdate = ScriptChunks::Function(*scriptEnv, "update");
     updateFast_ = LuaCalls::OfEnv(luaUpdate, env).get();
@@ -57,12 +70,6 @@ void FwLuaRun::OnCreate() {
     luaOnEnabled = ScriptChunks::Function(*scriptEnv, "onEnabled");
     luaOnDisabled = ScriptChunks::Function(*scriptEnv, "onDisabled");
     luaOnMessage = ActionEx::FromScript(ScriptChunks::Function(*scriptEnv, "onMessage"));
-    if (auto awake = ScriptChunks::Function(*scriptEnv, "awake")) {
-        bool ok = ScriptChunks::Call(*awake, *this, "awake");
-        if (!self || !ok) return;
-    }
-    RunEnv::SetScriptEnv(&env);
-    registered_ = FwLuaRunMgr::Instance().Add(GetTransform(), this);
 }
 
 void FwLuaRun::Inject() {
@@ -241,6 +248,7 @@ void FwLuaRun::DropScript() {
     luaOnMessage = nullptr;
     inputListener = nullptr;
     hasInputListener_ = false;
+    DropTimelineCallbacks();
     scriptEnv.reset();
     injections.clear();
     timerTask.reset();
@@ -262,4 +270,5 @@ void FwLuaRun::Reflect(engine::TypeBuilder<FwLuaRun>& t) {
         .Method("DelayCall", &FwLuaRun::DelayCall, engine::Optional{1})
         .Method("RemoveTask", &FwLuaRun::RemoveTask)
         .Method("RemoveAllTask", &FwLuaRun::RemoveAllTask);
+    ReflectTimeline(t);
 }

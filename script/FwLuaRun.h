@@ -18,6 +18,8 @@
 
 namespace engine {
 class LuaEnv;
+class TimelinePlayer;
+class Transform;
 class LuaFunction;
 class LuaTable;
 class ScriptFunction;
@@ -80,6 +82,31 @@ public:
     // Reruns the injection pass over the whole subtree (re-injection from scripts).
     void Inject();
 
+    // Live reload, after the text of `luaScripts` changed. When the table defines "onReload",
+    // the scripts run again in the same table (its state stays) and onReload() is called.
+    // Otherwise "ondestroy" runs, the table is built anew and "awake", "onEnabled" and "start"
+    // run again. False when a script failed (the error is written as at creation).
+    bool Reload();
+    // Whether one of `luaScripts` is this asset.
+    bool UsesScript(const engine::TextAsset* asset) const;
+    // Timelines (FwLuaRunTimeline.cpp). `tran` is a node with a TimelinePlayer; nothing when it
+    // is missing or has none. `anims` are skeletal animations (components implementing
+    // engine::SkeletalControlTarget, or nodes carrying one); a missing list counts as empty.
+    // Plays the player and calls cb(tran) once, at its next stop; a second call before that
+    // stop replaces the pending callback (none clears it).
+    void PlayTimeLine(engine::Transform* tran, ActionEx cb);
+    void PlayTimeLine(engine::Transform* tran);
+    // Plays it and sets the time scale of each skeletal animation of `anims` to 1.
+    void PlayTimeLine(engine::Transform* tran, const std::vector<engine::Value>& anims);
+    void PauseTimeLine(engine::Transform* tran);
+    // Pauses it and sets the time scale of each skeletal animation of `anims` to 0.
+    void PauseTimeLine(engine::Transform* tran, const std::vector<engine::Value>& anims);
+    // cb(player) on every stop of the node's player, until this component is destroyed.
+    void RegStopCallBack(engine::Transform* tran, ActionEx cb);
+    // The completion step: calls and removes the pending callback of `dct` with `tran`.
+    void PlayTimeLineCallBack(engine::TimelinePlayer* dct, engine::Transform* tran);
+    size_t PendingTimelineCallbacks() const { return DicCB ? DicCB->size() : 0; }
+
     static void Reflect(engine::TypeBuilder<FwLuaRun>& t);
 
 protected:
@@ -95,6 +122,10 @@ private:
     void CallUpdate();
     void RunTasks();
     void DropScript();
+    // Reads the lifecycle functions out of the script table.
+    void BindLifecycle(engine::LuaEnv& env);
+    void DropTimelineCallbacks();
+    void ListenForStop(engine::TimelinePlayer* player, engine::Transform* tran, ActionEx permanent);
 
     std::vector<std::unique_ptr<Injection>> injections;
     std::unique_ptr<std::vector<std::shared_ptr<FwTask>>> timerTask;
@@ -107,5 +138,14 @@ private:
     ActionEx luaOnMessage;
     std::shared_ptr<engine::LuaTable> scriptEnv;
     ActionEx inputListener;
+    // Pending completion callbacks by player; created on first use.
+    std::unique_ptr<std::vector<std::pair<engine::Ref<engine::TimelinePlayer>, ActionEx>>> DicCB;
+    // Stop listeners this component put on players; removed when it is destroyed.
+    struct TimelineListener {
+        engine::Ref<engine::TimelinePlayer> player;
+        int id = 0;
+        bool completion = false;  // calls PlayTimeLineCallBack (one per player)
+    };
+    std::vector<TimelineListener> timelineListeners_;
     bool registered_ = false;
 };

@@ -27,12 +27,18 @@
 #include "script/OptEvtVal.h"
 
 namespace engine {
+class CanvasGroup;
 class Node;
+class TimelinePlayer;
+template <class T>
+class TypeBuilder;
 class Object;
 class TemplateAsset;
 class Texture;
 class Transform;
 class TypeRegistry;
+template <class T>
+class TypeBuilder;
 }  // namespace engine
 
 class TimerTask;
@@ -173,6 +179,79 @@ public:
     static void OpenUrl(const std::string& url);
     static void CopyToClipboard(const std::string& content);
 
+    // --- Sound and effects (LuaCallSound.cpp) -----------------------------------------------
+    static void PlayMusic(const std::string& pack, const std::string& name, float val);
+    // The clip length in seconds; 0 when nothing was played.
+    static float PlaySound(const std::string& pack, const std::string& name, bool loop, ActionEx act, float val,
+                           int channel);
+    // Stops the music; the name of the last music started by name ("" for none).
+    static std::string StopBGM();
+    // One trailing "/" of `pack` is dropped, as when the sound was played.
+    static void StopSound(const std::string& pack, const std::string& name);
+    // One trailing "/" of `pack` is dropped, so it answers for the clip that PlaySound started.
+    static bool IsSoundPlaying(const std::string& pack, const std::string& name);
+    static void StopAllSounds();
+    static void SetBGMVal(float scale);
+    static void SetEFFVal(float scale);
+    static engine::Node* PlayEffect(const std::string& SEName, const engine::Vector3& ScreenVector,
+                                    engine::Transform* camera, int order, const std::string& colorText);
+    static void ClearSE();
+    static void PlayParticle(engine::Transform* trans, bool play);
+    // The click sound of buttons: "ui_click" of "Hall/Sound/Com", once, volume 1, any channel.
+    static void PlayClickSound();
+
+    // --- UI windows, toasts, the web view and the language (LuaCallUi.cpp) -----------------
+    static engine::Node* OpenUi(const std::string& packName, const std::string& name, const std::string& key,
+                                int fixOrder);
+    static engine::Node* OpenMsgBox(const std::string& packName, const std::string& name, const std::string& key);
+    static engine::Node* OpenGuide(const std::string& packName, const std::string& name, const std::string& key);
+    static void ShowTip(const std::string& content, float time);
+    static void CloseUi(const std::string& name);
+    static engine::Node* GetUi(const std::string& name);
+    static void CloseAllUi();
+    static void OpenWebView(engine::Transform* trans, const std::string& url, bool islocal, ActionEx cb);
+    // The stored language ("CN", "EN"; "" when none).
+    static std::string GetLanguage();
+    // Switches the language at run time: open texts, pictures and language nodes follow.
+    static void SetLanguage(const std::string& lang);
+    // --- Timeline players, colours, sorting, cameras and widgets (LuaCallWidgets.cpp) -----
+    // From scripts the player may also be given as its node; a missing one writes
+    // "LuaCall.<operation>: the timeline player is nil" (TimelineIsPause then answers true).
+    static bool TimelineIsPause(engine::TimelinePlayer* director);
+    // Colours the node's UI image, else sprite renderer, else label; returns the colour (white
+    // and a warning when the text is not a colour).
+    static engine::Color HexadecimalColorToAim(engine::Transform* trans, const std::string& colortxt);
+    // "RRGGBB" of the same holder; "000000" without one.
+    static std::string GetHexadecimalColorString(engine::Transform* trans);
+    static void SetCameraClearFlag(engine::Transform* cam, int flag);  // 1 sky, 2 colour, 3 depth, 4 nothing
+    static void SetCameraColor(engine::Transform* cam, const std::string& colortxt);
+    static void SetCameraDepth(engine::Transform* cam, float depth);
+    // The rectangle of the first node upwards that has a canvas.
+    static engine::Rect GetRootUiRect(engine::Transform* trans, bool* found);
+    static void SetOrderLayer(engine::Transform* trans, int layer);
+    static void SetOrderLayerName(engine::Transform* trans, const std::string& name);
+    // The sprite renderer of `trans` takes the material of `sample`'s (both must have one).
+    static void SetMaterial(engine::Transform* trans, engine::Transform* sample);
+    static engine::CanvasGroup* GetCanvasGroup(engine::Transform* obj);
+    static int GetCanvasSortId(engine::Transform* obj);
+    static void SetCanvasSortId(engine::Transform* obj, int id);
+    static engine::Transform* GetScrollContent(engine::Transform* rect);
+    // Shows the first `count` children and hides the rest (their own children are destroyed),
+    // then cell width = rectangle width / count on a grid layout (count < 1: an error line).
+    static void InitGridLayout(engine::Transform* ts, int count);
+    static void SetToggleValue(engine::Transform* trans, bool value);
+    static bool GetToggleValue(engine::Transform* trans);  // "toggle is null!!!" and false
+    static void SetToggleGroup(engine::Transform* groupTrans, engine::Transform* togTrans);
+    static void AddTogListener(engine::Transform* togTrans, ActionEx act, bool once);
+    static void RemoveTogListener(engine::Transform* togTrans);
+    static void SetSliderValue(engine::Transform* trans, float value);  // "slider is Null!!!!!!!"
+    // Entry `index` of the vertex distances of the node's UIPolygon (checked: an error line).
+    static void SetPolygonValue(engine::Transform* trans, int index, float value);
+    // Scale factor OrginalScale -> 0.7 over time/2, then 0.7 -> targetScale over time/2, then
+    // the node is deactivated and callback(node) runs.
+    static void ScaleAndFadeOut(engine::Transform* trans, float time, float OrginalScale, float targetScale,
+                                ActionEx callback);
+
     // Registers the global `LuaCall` for scripts.
     static void Register(engine::TypeRegistry& registry);
 
@@ -180,5 +259,8 @@ public:
     static void ResetForTests();
 
 private:
+    static void RegisterSoundAndUi(engine::TypeBuilder<engine::Object>& t);
+    static void RegisterWidgets(engine::TypeBuilder<engine::Object>& t);
+    static void RegisterUtilHelpers(engine::TypeRegistry& registry);
     static void ReInject(engine::Transform* parent, engine::Transform* nd, const std::string& name, bool fwFirst);
 };

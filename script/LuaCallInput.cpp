@@ -22,11 +22,6 @@ namespace {
 
 engine::Button* ButtonOf(Transform* t) { return t ? t->GetNode()->GetComponent<engine::Button>() : nullptr; }
 
-// The click sound of buttons: effect "ui_click" of the bundle "Hall/Sound/Com", not looping,
-// volume 1, any channel. It is played by the sound operations of the facade, which arrive with
-// the audio service; until then a click is silent.
-void PlayClickSound() {}
-
 // Hands a use report to the statistics service (fire and forget).
 void SendStatistics(const std::string& name, const std::string& param) {
     if (auto* stats = StatisticsManager::Instance()) stats->SendEvent(name, std::optional<std::string>(param));
@@ -73,7 +68,7 @@ void LuaCall::SetOptEvent(Transform* trans, const std::string& opt, ActionEx act
     auto* onClick = btn->GetOnClick();
     onClick->RemoveAllListeners();
     onClick->AddListener(engine::Delegate<>([ref = Ref<Transform>(trans), opt, act = std::move(act), once] {
-        PlayClickSound();
+        LuaCall::PlayClickSound();
         if (act) act(engine::Value(ref.Get()));
         Transform* t = ref.Get();  // the callback may have destroyed the node
         if (once)

@@ -225,6 +225,9 @@ void LuaCall::Register(engine::TypeRegistry& registry) {
     RegisterInput(t);
     RegisterEvents(t);
     RegisterContent(t);
+    RegisterSoundAndUi(t);
+    RegisterWidgets(t);
+    RegisterUtilHelpers(registry);
 }
 
 void LuaCall::ResetForTests() {

@@ -2,7 +2,9 @@
 #include "engine/core/Node.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/NodeText.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WorldText.h"
 #include "script/LuaCall.h"
 
 using engine::InputField;
@@ -23,19 +25,11 @@ Node* TextNode(Transform* trans, const std::string& child) {
 }  // namespace
 
 void LuaCall::SetText(Transform* trans, const std::string& child, const std::string& txt) {
-    Node* n = TextNode(trans, child);
-    if (!n) return;
-    // Every text holder of the node; the engine has no 3D text, so labels and input fields.
-    if (auto* label = n->GetComponent<Text>()) label->SetText(txt);
-    if (auto* input = n->GetComponent<InputField>()) input->SetTextWithoutNotify(txt);
+    engine::NodeText::Set(TextNode(trans, child), txt);
 }
 
 std::string LuaCall::GetText(Transform* trans, const std::string& child) {
-    Node* n = TextNode(trans, child);
-    if (!n) return "";
-    if (auto* label = n->GetComponent<Text>()) return label->GetText();
-    if (auto* input = n->GetComponent<InputField>()) return input->GetText();
-    return "";
+    return engine::NodeText::Get(TextNode(trans, child));
 }
 
 void LuaCall::SetBtnText(Transform* btn, const std::string& str) {
@@ -45,9 +39,14 @@ void LuaCall::SetBtnText(Transform* btn, const std::string& str) {
     if (auto* label = font->GetNode()->GetComponent<Text>()) label->SetText(str);
 }
 
-void LuaCall::SetMeshText(Transform*, const std::string&) {
-    // Rich mesh text has no component in this engine yet: no node has one, so there is nothing
-    // to set (the rule for a missing component).
+void LuaCall::SetMeshText(Transform* trans, const std::string& content) {
+    if (!trans) return;
+    // The rich mesh text: the node's 3D text that reads markup.
+    for (auto* world : trans->GetNode()->GetComponents<engine::WorldText>())
+        if (world->richText) {
+            world->SetText(content);
+            return;
+        }
 }
 
 void LuaCall::SetInputText(Transform* trans, const std::string& str) {

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/ui/ErrorOverlay.h"
 
 std::shared_ptr<engine::LuaTable> ScriptChunks::NewScriptTable(engine::LuaEnv& env) {
     auto table = env.NewTable();
@@ -47,6 +48,7 @@ void ScriptChunks::Report(const engine::LuaError& error, const engine::Component
     std::string line = Describe(owner) + " " + std::string(what) + ": [" + error.ChunkName() + "] " + error.Message();
     if (!error.Traceback().empty()) line += "\n" + error.Traceback();
     engine::Log::Error(line);
+    engine::ErrorOverlay::Report(Describe(owner) + " " + std::string(what), error.Describe());
 }
 
 bool ScriptChunks::Run(engine::LuaEnv& env, std::string_view text, const std::string& chunkName,

@@ -1,3 +1,4 @@
+#include "engine/timeline/TimelineTypes.h"
 #include "script/ScriptTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
@@ -13,6 +14,7 @@
 #include "script/Velodar/LuaBehaviour.h"
 
 void RegisterScriptTypes(engine::TypeRegistry& registry) {
+    engine::RegisterTimelineTypes(registry);  // the script components drive timeline players
     registry.Register<Injection>("Injection");
     registry.Register<Velodar::Injection>("Velodar.Injection");
     registry.Register<FwTask>("FwTask");

@@ -4,7 +4,10 @@
 
 #include "engine/reflect/TypeRegistry.h"
 
-void MessageCenter::Init() { dicMsgEvents.clear(); }
+void MessageCenter::Init() {
+    dicMsgEvents.clear();
+    Message::SetDispatcher([](Message& m) { MessageCenter::Instance().SendMessage(m); });
+}
 
 void MessageCenter::AddListener(std::string_view messageName, MessageEvent messageEvent) {
     auto it = dicMsgEvents.find(messageName);

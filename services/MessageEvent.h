@@ -1,6 +1,6 @@
 #pragma once
 // A MessageCenter listener: takes the message being dispatched.
 #include "engine/reflect/Delegate.h"
-#include "services/Message.h"
+#include "boot/Message.h"
 
 using MessageEvent = engine::Delegate<Message*>;

@@ -3,15 +3,25 @@
 #include <string_view>
 
 #include "engine/reflect/TypeRegistry.h"
+#include "services/AudioData.h"
+#include "services/AudioManager.h"
+#include "services/AudioMgr.h"
+#include "services/ChangeLanguage.h"
 #include "services/EventMgr.h"
-#include "services/Message.h"
+#include "boot/Message.h"
+#include "services/FwMultiLang.h"
 #include "services/MessageCenter.h"
 #include "services/Messenger.h"
 #include "services/MessengerBehaviour.h"
-#include "services/MsgType.h"
+#include "boot/MsgType.h"
 #include "services/ObjectPoolManager.h"
+#include "services/SECallBack.h"
+#include "services/SEManger.h"
 #include "services/Timer.h"
 #include "services/TimerTask.h"
+#include "services/UiMgr.h"
+#include "services/UiTip.h"
+#include "services/WebviewController.h"
 
 namespace {
 
@@ -43,6 +53,18 @@ void RegisterServiceTypes(engine::TypeRegistry& r) {
     r.Register<ObjectPoolManager>();
     r.Register<MessengerBehaviour>();
     r.Register<Message>();
+    MessageCenter::Instance();  // the dispatcher of Message::Send
+    r.Register<AudioManager>();
+    r.Register<AudioData>();
+    r.Register<AudioMgr>();
+    r.Register<SEManger>();
+    r.Register<SECallBack>();
+    r.Register<UiMgr>();
+    r.Register<UiTip>();
+    r.Register<WebviewController>();
+    r.Register<FwMultiLang>();
+    r.Register<ChangeLanguage>();
+    if (!r.Find("Language")) r.Enum("Language", {{"EN", 0}, {"CN", 1}});
     if (!r.Find("Messenger")) RegisterMessenger(r);
     if (!r.Find("MessageCenter")) MessageCenter::Register(r);
     if (!r.Find("MsgType")) r.Static("MsgType").StaticProperty("HTTP_LOADER", [] { return MsgType::HTTP_LOADER; });

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "content/AtomicFile.h"
+#include "content/ContentSignature.h"
 #include "content/VersionConfig.h"
 #include "engine/assets/ZipWriter.h"
 #include "engine/net/Md5.h"
@@ -27,11 +28,14 @@ std::string Lower(std::string s) {
 
 bool Hidden(const fs::path& p) { return p.filename().string().rfind('.', 0) == 0; }
 
-// Entries of a folder, hidden ones left out, sorted by name.
-std::vector<fs::directory_entry> Entries(const fs::path& dir, std::error_code& ec) {
+// Entries of a folder, hidden ones left out (and named in `skipped`), sorted by name.
+std::vector<fs::directory_entry> Entries(const fs::path& dir, std::error_code& ec, std::vector<fs::path>* skipped = nullptr) {
     std::vector<fs::directory_entry> out;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         if (!Hidden(it->path())) out.push_back(*it);
+        else if (skipped) skipped->push_back(it->path());
+    }
+    if (skipped) std::sort(skipped->begin(), skipped->end());
     std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.path().filename() < b.path().filename(); });
     return out;
 }
@@ -55,16 +59,18 @@ bool Compressed(const std::string& name) {
 
 // The files under `dir`, as paths relative to it with '/' separators, sorted.
 bool CollectFiles(const fs::path& dir, const std::string& prefix, std::vector<std::pair<std::string, fs::path>>& out,
-                  std::string& error) {
+                  std::string& error, std::vector<fs::path>& skipped) {
     std::error_code ec;
-    auto entries = Entries(dir, ec);
+    auto entries = Entries(dir, ec, &skipped);
     if (ec) return error = "cannot read '" + dir.string() + "': " + ec.message(), false;
     for (auto& e : entries) {
         std::string rel = prefix + e.path().filename().string();
         if (e.is_directory(ec)) {
-            if (!CollectFiles(e.path(), rel + "/", out, error)) return false;
+            if (!CollectFiles(e.path(), rel + "/", out, error, skipped)) return false;
         } else if (e.is_regular_file(ec)) {
             out.emplace_back(rel, e.path());
+        } else {
+            skipped.push_back(e.path());
         }
     }
     return true;
@@ -75,6 +81,11 @@ bool CollectFiles(const fs::path& dir, const std::string& prefix, std::vector<st
 ContentPacker::ContentPacker(PackOptions options) : options_(std::move(options)) {
     info_ = [](const std::string& s) { std::printf("%s\n", s.c_str()); };
     error_ = [](const std::string& s) { std::fprintf(stderr, "sprout-pack: error: %s\n", s.c_str()); };
+    warning_ = [](const std::string& s) { std::fprintf(stderr, "sprout-pack: warning: %s\n", s.c_str()); };
+}
+
+void ContentPacker::Warning(const std::string& line) const {
+    if (!options_.quiet && warning_) warning_(line);
 }
 
 void ContentPacker::SetReporters(Report info, Report error) {
@@ -109,14 +120,26 @@ bool ContentPacker::Run() {
         Error("the output folder '" + options_.output + "' lies inside the source folder");
         return false;
     }
-    auto entries = Entries(source, ec);
+    if (!options_.signKey.empty()) {
+        std::string why;
+        if (!ContentSignature::Sign(options_.signKey, "", &why)) {
+            Error(why);
+            return false;
+        }
+    }
+    std::vector<fs::path> hidden;
+    auto entries = Entries(source, ec, &hidden);
     if (ec) {
         Error("cannot read '" + options_.source + "': " + ec.message());
         return false;
     }
+    for (auto& h : hidden) Warning("ignored '" + h.string() + "': names starting with '.' are skipped");
     std::map<std::string, fs::path> sets;  // set name -> folder
     for (auto& e : entries) {
-        if (!e.is_directory(ec)) continue;
+        if (!e.is_directory(ec)) {
+            Warning("ignored '" + e.path().string() + "': only folders (one per bundle set) are packed at the top of SOURCE");
+            continue;
+        }
         std::string name = Lower(e.path().filename().string());
         if (!sets.emplace(name, e.path()).second) Error("two set folders are both named '" + name + "' in lower case");
     }
@@ -134,7 +157,8 @@ bool ContentPacker::Run() {
 bool ContentPacker::PackSet(const std::string& folder, const std::string& setName) {
     const int errorsBefore = errors_;
     std::error_code ec;
-    auto entries = Entries(folder, ec);
+    std::vector<fs::path> skipped;
+    auto entries = Entries(folder, ec, &skipped);
     if (ec) {
         Error("cannot read '" + folder + "': " + ec.message());
         return false;
@@ -163,7 +187,7 @@ bool ContentPacker::PackSet(const std::string& folder, const std::string& setNam
         std::string bytes, error;
         if (e.is_directory(ec)) {
             std::vector<std::pair<std::string, fs::path>> files;
-            if (!CollectFiles(e.path(), "", files, error)) {
+            if (!CollectFiles(e.path(), "", files, error, skipped)) {
                 Error(error);
                 continue;
             }
@@ -207,15 +231,27 @@ bool ContentPacker::PackSet(const std::string& folder, const std::string& setNam
         info.Size = static_cast<int64_t>(bytes.size());
         version.FileInfoDict[info.File] = info;
     }
+    for (auto& p : skipped)
+        Warning("ignored '" + p.string() + "': " +
+                (Hidden(p) ? "names starting with '.' are skipped" : "not a regular file"));
     if (errors_ != errorsBefore) {
         Error("set '" + setName + "' was not finished: its \"Version.txt\" is left as it was");
         return false;
     }
     version.ReSize();
     std::string error;
-    if (!AtomicFile::Write((outDir / "Version.txt").string(), version.ToJson(), &error)) {
+    const std::string text = version.ToJson();
+    if (!AtomicFile::Write((outDir / "Version.txt").string(), text, &error)) {
         Error(error);
         return false;
+    }
+    if (!options_.signKey.empty()) {
+        // Of the exact bytes written, so the check on the device needs no re-encoding.
+        auto signature = ContentSignature::Sign(options_.signKey, text, &error);
+        if (!signature || !AtomicFile::Write((outDir / ContentSignature::SignatureFile).string(), *signature, &error)) {
+            Error("set '" + setName + "': " + error);
+            return false;
+        }
     }
     Info(setName + ": " + std::to_string(version.FileInfoDict.size()) + " bundles, " + std::to_string(version.TotalSize) +
          " bytes, version " + std::to_string(version.Version) + " -> " + outDir.string());

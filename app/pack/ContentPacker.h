@@ -24,6 +24,8 @@ public:
     explicit ContentPacker(PackOptions options);
     // Progress lines and error lines (defaults: standard output and standard error).
     void SetReporters(Report info, Report error);
+    // Lines about files that are left out (default: standard error, not with --quiet).
+    void SetWarningReporter(Report warning) { warning_ = std::move(warning); }
     // Packs every chosen set; false when anything failed (each failure was reported).
     bool Run();
 
@@ -31,10 +33,12 @@ private:
     bool PackSet(const std::string& folder, const std::string& setName);
     void Info(const std::string& line) const;
     void Error(const std::string& line);
+    void Warning(const std::string& line) const;
 
     PackOptions options_;
     Report info_;
     Report error_;
+    Report warning_;
     int errors_ = 0;
 };
 

@@ -13,8 +13,10 @@ struct PackOptions {
     int32_t version = 1;
     int32_t codeVersion = 1;
     std::vector<std::string> sets;  // only these sets (all when empty)
+    std::string signKey;            // Ed25519 private key (PEM) to sign each "Version.txt" with; "" for none
     bool quiet = false;
     bool help = false;
+    std::string init;  // --init DIR: write the starter game there instead of packing
 };
 
 // nullopt with `error` set on a bad command line.

@@ -5,6 +5,19 @@
 #include <filesystem>
 #include <thread>
 
+#include <lua.hpp>
+
+#include "app/sprout/LiveReload.h"
+#include "engine/input/Input.h"
+#include "engine/lua/LuaEnv.h"
+#include "engine/lua/LuaValueTypeMembers.h"
+#include "engine/reflect/ReferenceWriter.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/ErrorOverlay.h"
+#include "content/AssetManager.h"
+#include "engine/assets/SceneAsset.h"
+#include "services/EventMgr.h"
+
 #include "boot/RunEnv.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetFolder.h"
@@ -18,16 +31,85 @@
 #include "engine/physics/ColliderPointerRouter.h"
 #include "engine/physics/PhysicsInstall.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/reflect/SceneLoader.h"
+#include "engine/timeline/TimelineTypes.h"
 #include "engine/ui/Presentation.h"
 
 namespace sprout {
 namespace {
 volatile std::sig_atomic_t g_interrupted = 0;
 void OnSignal(int) { g_interrupted = 1; }
+
+// "level1:12": the Lua function now calling into the engine on the main thread, or "".
+std::string AppScriptPosition(lua_State* L, std::thread::id mainThread) {
+    if (!L || std::this_thread::get_id() != mainThread) return "";
+    lua_Debug ar;
+    for (int level = 0; level < 8 && lua_getstack(L, level, &ar); ++level) {
+        if (!lua_getinfo(L, "Sl", &ar)) break;
+        if (ar.currentline > 0 && ar.what && std::string_view(ar.what) != "C")
+            return std::string(ar.short_src) + ":" + std::to_string(ar.currentline);
+    }
+    return "";
+}
 }  // namespace
+
+std::string ReferenceText() {
+    using engine::LuaValueType;
+    RegisterAllTypes();
+    std::vector<engine::ReferenceWriter::ValueType> values;
+    auto add = [&](const char* name, LuaValueType type, const char* members) {
+        values.push_back({name, members, &engine::LuaValueTypeMembers::Statics(type), &engine::LuaValueTypeMembers::Methods(type)});
+    };
+    add("Vector2", LuaValueType::Vector2, "Fields `x`, `y`; properties `magnitude`, `sqrMagnitude`, `normalized`. Made with `Vector2(x, y)`.");
+    add("Vector3", LuaValueType::Vector3, "Fields `x`, `y`, `z`; properties `magnitude`, `sqrMagnitude`, `normalized`. Made with `Vector3(x, y, z)`.");
+    add("Vector4", LuaValueType::Vector4, "Fields `x`, `y`, `z`, `w`; property `magnitude`. Made with `Vector4(x, y, z, w)`.");
+    add("Quaternion", LuaValueType::Quaternion, "Fields `x`, `y`, `z`, `w`; property `eulerAngles` (degrees). Made with `Quaternion.Euler(x, y, z)`.");
+    add("Color", LuaValueType::Color, "Fields `r`, `g`, `b`, `a` (0..1). `Color(r, g, b)` has alpha 1.");
+    add("Rect", LuaValueType::Rect, "Fields `x`, `y`, `width`, `height`; properties `xMin`, `yMin`, `xMax`, `yMax`, `center`, `size`.");
+    return engine::ReferenceWriter::Write(engine::TypeRegistry::Get(), "scripts/update-reference", values);
+}
+
+void App::SetUpLog() {
+    using namespace engine;
+    LogLevel level = LogLevel::Info;
+    ParseLogLevel(options_.logLevel, level);
+    Log::SetMinimumLevel(level);
+    Log::SetFoldRepeats(true);
+    if (!options_.logFile.empty() && !fileLog_) {
+        fileLog_ = std::make_shared<FileSink>(options_.logFile);
+        if (fileLog_->IsOpen()) Log::AddSink(fileLog_);
+        else {
+            fileLog_.reset();
+            Log::Warning("sprout: cannot open the log file " + options_.logFile);
+        }
+    }
+}
+
+double App::FrameRate() const {
+    if (options_.fpsGiven) return options_.fps;
+    int content = engine::Time::targetFrameRate();
+    return content > 0 ? content : options_.fps;
+}
+
+bool App::HandleBackKey() {
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return false;
+    EventMgr* bus = EventMgr::Peek();
+    std::string key = "EvtBack";
+    if (bus) {
+        auto& table = bus->EvtKeyMap();
+        if (auto it = table.find(key); it != table.end() && !it->second.empty()) key = it->second;
+        const EventMgr::List* listeners = bus->ListenersOf(key);
+        if (listeners && !listeners->empty()) {
+            bus->Send(key);
+            return false;
+        }
+    }
+    engine::Log::Info("sprout: Escape and nothing handles \"EvtBack\"; stopping");
+    return true;
+}
 
 App::App(Options options) : options_(std::move(options)) {}
 
@@ -42,11 +124,13 @@ bool App::Start() {
         Log::Error("sprout: the assets folder '" + options_.assetsDir + "' does not exist");
         return false;
     }
+    SetUpLog();
     Application::SetPersistentDataPath(options_.dataDir);
     Application::SetAssetsPath(options_.assetsDir);
     KeyValueStore::SetDefault(options_.dataDir + "/prefs.db");
     RegisterAllTypes();
-    RunEnv::GetLuaEnv();  // the shared Lua environment exists before any scene comes to life
+    lua_State* luaState = RunEnv::GetLuaEnv().State();  // exists before any scene comes to life
+    Log::SetPositionProvider([luaState, main = std::this_thread::get_id()] { return AppScriptPosition(luaState, main); });
     MainThread::BindToCurrentThread();
     MainThreadSystem::Install(World::Get());
     if (!options_.headless && !engine::Platform::DisplayAvailable()) {
@@ -59,11 +143,13 @@ bool App::Start() {
     po.height = options_.height;
     po.title = options_.title;
     po.inputReplay = options_.input;
+    po.render = options_.render;
     std::string presentError;
     if (!Presentation::Start(po, &presentError)) {
-        Log::Error("sprout: " + presentError);
-        return false;
+        return false;  // the presentation wrote why
     }
+    if (options_.errorOverlay == 1 || (options_.errorOverlay < 0 && !options_.headless))
+        if (RenderSystem* render = Presentation::Render()) ErrorOverlay::Install(*render);
     InstallPhysics(World::Get());
     // Pointer events over colliders look through the main camera.
     ColliderPointerRouter::Get().SetRaySource([](const Vector2& screen, Vector3& origin, Vector3& direction) {
@@ -76,28 +162,122 @@ bool App::Start() {
     });
     AudioSystem::Install(World::Get(), options_.headless ? AudioBackendKind::Silent : AudioBackendKind::Auto);
     InstallAnimation(World::Get());
+    InstallTimeline(World::Get());  // after tweens and clip animation
     if (options_.headless) World::Get().SetClock(std::make_unique<VirtualClock>(1.0 / options_.fps));
     else World::Get().SetClock(std::make_unique<RealClock>());
     assets_ = std::make_unique<AssetFolder>(options_.assetsDir);
 
-    std::string error;
-    auto text = assets_->ReadFile(options_.scene, &error);
-    if (!text) {
-        Log::Error("sprout: cannot open the scene: " + error);
-        return false;
-    }
-    SceneLoader loader(assets_.get());
-    auto scene = loader.LoadScene(*text, options_.scene);
-    if (!scene) return false;
-    World::Get().Scenes().Add(std::move(scene), LoadMode::Single);
+    if (!OpenScene(options_.scene, "")) return false;
+    if (options_.watch)
+        watch_ = std::make_unique<LiveReload>(*assets_, scenePath_, [this] { ReloadScene(); });
     started_ = true;
     return true;
 }
 
-void App::Frame() { engine::World::Get().Frame(); }
+namespace {
+// Asset references of a scene from a bundle name assets of that bundle.
+class AppBundleScene : public engine::AssetResolver {
+public:
+    explicit AppBundleScene(std::string bundle) : bundle_(std::move(bundle)) {}
+    engine::Object* ResolveAsset(std::string_view bundle, std::string_view asset, std::string& error) override {
+        return AssetManager::Instance()->ResolveAsset(bundle.empty() ? std::string_view(bundle_) : bundle, asset, error);
+    }
+
+private:
+    std::string bundle_;
+};
+
+struct AppSceneRequest {
+    bool pending = false;
+    std::string path, bundle;
+};
+AppSceneRequest& PendingScene() {
+    static AppSceneRequest request;
+    return request;
+}
+}  // namespace
+
+void App::RequestScene(std::string path, std::string bundle) {
+    auto& r = PendingScene();
+    r.pending = true;
+    r.path = std::move(path);
+    r.bundle = std::move(bundle);
+}
+
+void App::SwitchSceneIfRequested() {
+    auto& r = PendingScene();
+    if (!r.pending) return;
+    r.pending = false;
+    std::string bundle = r.bundle;
+    // A name without a bundle is first looked for beside the current scene.
+    if (bundle.empty() && !sceneBundle_.empty()) {
+        std::string error;
+        AppBundleScene beside(sceneBundle_);
+        if (dynamic_cast<engine::SceneAsset*>(beside.ResolveAsset("", r.path, error))) bundle = sceneBundle_;
+    }
+    if (!OpenScene(r.path, bundle)) engine::Log::Error("Scenes.Load: cannot open '" + r.path + "'" + (bundle.empty() ? "" : " of bundle '" + bundle + "'"));
+}
+
+bool App::OpenScene(const std::string& path, const std::string& bundle) {
+    using namespace engine;
+    std::string error;
+    std::optional<std::string> text;
+    std::unique_ptr<AppBundleScene> inBundle;
+    if (bundle.empty()) {
+        text = assets_->ReadFile(path, &error);
+    } else {
+        inBundle = std::make_unique<AppBundleScene>(bundle);
+        if (auto* asset = dynamic_cast<SceneAsset*>(inBundle->ResolveAsset("", path, error))) text = asset->GetText();
+        else if (error.empty()) error = "'" + path + "' is not a scene";
+    }
+    if (!text) {
+        Log::Error("sprout: cannot open the scene: " + error);
+        return false;
+    }
+    SceneLoader loader(inBundle ? static_cast<AssetResolver*>(inBundle.get()) : assets_.get());
+    auto scene = loader.LoadScene(*text, path);
+    if (!scene) return false;
+    scenePath_ = path;
+    sceneBundle_ = bundle;
+    if (watch_) watch_->SetScenePath(bundle.empty() ? path : "");
+    World::Get().Scenes().Add(std::move(scene), LoadMode::Single);
+    return true;
+}
+
+bool App::ReloadScene() {
+    // Everything goes, the nodes that survive scene loads too: the scene starts as at launch.
+    engine::World::Get().Scenes().Clear();
+    return OpenScene(scenePath_, sceneBundle_);
+}
+
+void RegisterAppTypes(engine::TypeRegistry& r) {
+    if (r.Find("Scenes")) return;
+    r.Static("Scenes")
+        .TypeDoc("Switching scenes. A scene file replaces the current one after the frame, as the first scene of "
+                 "the run was opened; nodes marked to survive scene loads stay.")
+        .StaticMethod("Load", [](std::string path, std::string bundle) { App::RequestScene(std::move(path), std::move(bundle)); },
+                      engine::Optional{1})
+        .Doc("Opens the scene file `path`: from `bundle` when given; else beside the current scene (its bundle), "
+             "else from the assets folder.")
+        .Params({"path", "bundle"});
+}
+
+void App::Frame() {
+    engine::World::Get().Frame();
+    SwitchSceneIfRequested();
+    if (watch_) watch_->Poll();
+}
 
 void App::Stop() {
+    watch_.reset();
+    engine::ErrorOverlay::Uninstall();
     if (engine::Presentation::IsStarted()) engine::Presentation::Stop();
+    engine::Log::FlushRepeats();
+    engine::Log::SetPositionProvider(nullptr);
+    if (fileLog_) {
+        engine::Log::RemoveSink(fileLog_);
+        fileLog_.reset();
+    }
     if (!started_) return;
     started_ = false;
     engine::World::Reset();
@@ -116,21 +296,22 @@ int App::Run() {
         if (options_.frames >= 0 && frames >= options_.frames) break;
         Frame();
         ++frames;
+        if (HandleBackKey()) break;
         if (!options_.headless) {
-            int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : static_cast<int>(options_.fps);
-            next += std::chrono::microseconds(1000000 / std::max(1, fps));
+            next += std::chrono::microseconds(static_cast<long long>(1000000 / std::max(1.0, FrameRate())));
             auto now = std::chrono::steady_clock::now();
             if (next > now) std::this_thread::sleep_until(next);
             else next = now;
         }
     }
+    int status = 0;
     if (!options_.screenshot.empty()) {
-        if (Presentation::Screenshot(options_.screenshot)) Log::Info("sprout: screenshot written to " + options_.screenshot);
-        else Log::Error("sprout: cannot write the screenshot " + options_.screenshot);
+        // The render layer writes the line either way; a failure fails the run.
+        if (!Presentation::Screenshot(options_.screenshot)) status = 1;
     }
     Log::Info("sprout: stopped after " + std::to_string(frames) + " frames");
     Stop();
-    return 0;
+    return status;
 }
 
 }  // namespace sprout

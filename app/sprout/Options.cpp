@@ -2,25 +2,39 @@
 
 #include <cstdlib>
 
+#include "engine/core/Log.h"
+
 namespace sprout {
 
 std::string UsageText() {
     return "Usage: sprout [options]\n"
            "Runs a game from a packaged assets folder. Without options it runs the demo.\n"
            "\n"
-           "  --assets DIR     packaged assets folder (default: the demo content)\n"
-           "  --data DIR       persistent data folder (default: $XDG_DATA_HOME/sprout or ~/.local/share/sprout)\n"
-           "  --scene FILE     scene file inside the assets folder to open first (default: boot.scene.json)\n"
-           "  --headless       no window; frames advance on a virtual clock\n"
-           "  --frames N       stop after N frames with status 0 (headless runs)\n"
-           "  --fps F          frames per second of the virtual clock (default: 60)\n"
-           "  --screenshot FILE  write a PNG of the screen after the last frame\n"
-           "  --input FILE     play a timed list of pointer, touch and key events (see docs/cli.md)\n"
+           "  --assets DIR       packaged assets folder (default: the demo content)\n"
+           "  --data DIR         persistent data folder (default: $XDG_DATA_HOME/sprout or ~/.local/share/sprout)\n"
+           "  --scene FILE       scene file inside the assets folder to open first (default: boot.scene.json)\n"
+           "  --headless         no window; frames advance on a virtual clock\n"
+           "  --frames N         stop after N frames with status 0 (headless or in a window)\n"
+           "  --fps F            frames per second (default: 60); given here it wins over the content's frame rate\n"
+           "  --screenshot FILE  write a PNG of the screen after the last frame (status 1 when it cannot)\n"
+           "  --input FILE       play a timed list of pointer, touch and key events (see docs/cli.md)\n"
            "  --width W, --height H   screen size in pixels (default 1280x720)\n"
-           "  --title TEXT     window title\n"
-           "  --help           show this text\n"
-           "Without a display the run is headless.\n";
+           "  --title TEXT       window title\n"
+           "  --renderer NAME    auto, software or sdl: who draws (see docs/presentation.md)\n"
+           "  --render-threads N drawing threads of the software rasteriser (1 to 64; default: cores, at most 8)\n"
+           "  --watch            reload changed loose Lua scripts and the first scene while running\n"
+           "  --no-error-overlay do not show script errors over the scene in a window\n"
+           "  --error-overlay    show script errors over the scene headless too (screenshots)\n"
+           "  --log-level LEVEL  error, warning, info (default) or debug\n"
+           "  --log-file FILE    also append the log to FILE, each line with date and time\n"
+           "  --reference [FILE] write the Markdown reference of every script and scene type and stop\n"
+           "  --version          show the version\n"
+           "  --help             show this text\n"
+           "Without a display the run is headless. Escape sends the event \"EvtBack\" to scripts and\n"
+           "quits when no script listens for it.\n";
 }
+
+std::string VersionText() { return std::string("sprout ") + SPROUT_VERSION; }
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/sprout";
@@ -47,6 +61,26 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--reference") {
+            o.reference = true;
+            if (i + 1 < args.size() && (args[i + 1] == "-" || args[i + 1].rfind("--", 0) != 0)) o.referenceFile = args[++i];
+        } else if (a == "--watch") {
+            o.watch = true;
+        } else if (a == "--no-error-overlay") {
+            o.errorOverlay = 0;
+        } else if (a == "--error-overlay") {
+            o.errorOverlay = 1;
+        } else if (a == "--log-level") {
+            if (!value(o.logLevel)) return std::nullopt;
+            engine::LogLevel level;
+            if (!engine::ParseLogLevel(o.logLevel, level)) {
+                error = "--log-level takes error, warning, info or debug, not '" + o.logLevel + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--log-file") {
+            if (!value(o.logFile)) return std::nullopt;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--assets") {
@@ -73,12 +107,28 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.fps = f;
+            o.fpsGiven = true;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
         } else if (a == "--input") {
             if (!value(o.input)) return std::nullopt;
         } else if (a == "--title") {
             if (!value(o.title)) return std::nullopt;
+        } else if (a == "--renderer") {
+            if (!value(v)) return std::nullopt;
+            if (!engine::ParseRenderBackend(v, o.render.backend)) {
+                error = "--renderer takes auto, software or sdl, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--render-threads") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (!end || *end || n < 1 || n > 64) {
+                error = "--render-threads takes a whole number between 1 and 64, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.render.threads = static_cast<int>(n);
         } else if (a == "--width" || a == "--height") {
             if (!value(v)) return std::nullopt;
             char* end = nullptr;

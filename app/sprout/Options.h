@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/RenderDeviceOptions.h"
+
 namespace sprout {
 
 struct Options {
@@ -13,13 +15,25 @@ struct Options {
     bool headless = false;
     long long frames = -1;   // headless: stop after this many frames (-1: until quit)
     double fps = 60;
+    bool fpsGiven = false;   // --fps given: it wins over the frame rate content asks for
     std::string screenshot;  // PNG written after the last frame
     std::string input;       // input replay file
     int width = 1280;
     int height = 720;
     std::string title = "Sprout";
+    engine::RenderDeviceOptions render;  // --renderer, --render-threads
     bool help = false;
+    bool version = false;
+    bool reference = false;     // --reference [FILE]: write the script reference and stop
+    std::string referenceFile;  // "" or "-": standard output
+    std::string logLevel = "info";
+    std::string logFile;        // also write the log to this file, with timestamps
+    bool watch = false;         // live reload of loose scripts and the first scene
+    int errorOverlay = -1;      // -1: in a window only; 0: never; 1: always (headless too)
 };
+
+// The version of this build ("0.1.0").
+std::string VersionText();
 
 // Parses argv; on a bad command line returns nullopt and sets `error`.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);

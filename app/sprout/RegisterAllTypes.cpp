@@ -16,8 +16,10 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/tween/TweenTypes.h"
+#include "engine/timeline/TimelineTypes.h"
 #include "interaction/InteractionTypes.h"
 #include "online/OnlineTypes.h"
+#include "presentation/PresentationTypes.h"
 #include "script/DoTw.h"
 #include "script/ScriptTypes.h"
 #include "services/ServiceTypes.h"
@@ -26,6 +28,11 @@ namespace sprout {
 
 // One visible place where every layer registers its types, bottom up.
 void RegisterAllTypes() {
+    // Once per process: not every layer's registration may run twice (a static class would get
+    // its members twice).
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
     auto& r = engine::TypeRegistry::Get();
     engine::RegisterCoreTypes(r);
     engine::RegisterPhysicsTypes(r);
@@ -37,6 +44,7 @@ void RegisterAllTypes() {
     engine::RegisterUiTypes(r);
     engine::RegisterAnimTypes(r);
     engine::RegisterTweenTypes(r);
+    engine::RegisterTimelineTypes(r);
     RegisterBootTypes(r);
     ::RegisterPlatformTypes(r);  // the shell's platform configuration
     RegisterContentTypes(r);
@@ -46,8 +54,11 @@ void RegisterAllTypes() {
     RegisterOnlineTypes(r);
     RegisterInteractionTypes(r);
     RegisterDrawingTypes(r);
+    RegisterPresentationTypes(r);
     RegisterMinigameTypes(r);
     RegisterStartTypes(r);
+    RegisterAppTypes(r);
+    DocumentTypes();
 }
 
 }  // namespace sprout

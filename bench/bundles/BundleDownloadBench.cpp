@@ -1,7 +1,9 @@
 // 200 bundles of 256 KiB from a loopback nginx through LoadBundleSet (MD5 and size checks, the
-// move into place and the version file included), against one `curl -Z --parallel-max 5`
-// process fetching the same 200 URLs into a folder. Wall time; the benchmark starts and stops
-// its own nginx on 127.0.0.1.
+// flush to disk, the move into place and the version file included), against one
+// `curl -Z --parallel-max 5` process fetching the same 200 URLs into a folder followed by
+// `sync -f` of that folder: the same bytes made as durable as the update makes them, since an
+// update must have its bundles on disk before it makes them current. Wall time; the benchmark
+// starts and stops its own nginx on 127.0.0.1.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -152,6 +154,7 @@ void BM_CurlParallel(benchmark::State& state) {
     fs::path out = f.dir / "curl-out";
     std::string cmd = "curl -s --no-progress-meter -f -Z --parallel-max 5 --remote-name-all --output-dir " + out.string();
     for (auto& u : f.urls) cmd += " '" + u + "'";
+    cmd += " && sync -f '" + out.string() + "'";
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(out);

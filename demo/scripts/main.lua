@@ -2,7 +2,7 @@
 -- hall. The hall and the levels are object templates with scripts from that set; Demo.OpenHall,
 -- Demo.OpenLevel, Demo.OpenSort and Demo.BackToHall move between them.
 local updating = true
-local hall, level, levelBundle
+local hall, level, levelBundle, levelLabel
 
 local function SetProgress(p)
     Fill.gameObject:GetComponent("Image").fillAmount = p
@@ -13,27 +13,25 @@ local function OpenHall()
     print("main: hall " .. (hall and "opened" or "missing"))
 end
 
-local function OpenLevel()
+-- Replaces the hall with the level template `name` of `bundle`.
+local function OpenLevelFrom(bundle, name, label)
     LuaCall.DestroyNode(hall)
     hall = nil
-    level, levelBundle = LuaCall.CreateFromTemplate("demo/level1", "Level1"), "demo/level1"
-    print("main: level 1 " .. (level and "opened" or "missing"))
+    level, levelBundle, levelLabel = LuaCall.CreateFromTemplate(bundle, name), bundle, label
+    print("main: " .. label .. " " .. (level and "opened" or "missing"))
 end
 
--- The sorting level (bundle demo/sort): drag fruit and toys into their containers.
-local function OpenSort()
-    LuaCall.DestroyNode(hall)
-    hall = nil
-    level, levelBundle = LuaCall.CreateFromTemplate("demo/sort", "Sort"), "demo/sort"
-    print("main: sort level " .. (level and "opened" or "missing"))
-end
+local function OpenLevel() OpenLevelFrom("demo/level1", "Level1", "level 1") end
+-- The sorting level: drag fruit and toys into their containers.
+local function OpenSort() OpenLevelFrom("demo/sort", "Sort", "sort level") end
 
--- The tracing level (bundle demo/trace): trace the number 2.
-local function OpenTrace()
-    LuaCall.DestroyNode(hall)
-    hall = nil
-    level, levelBundle = LuaCall.CreateFromTemplate("demo/trace", "Trace"), "demo/trace"
-    print("main: trace level " .. (level and "opened" or "missing"))
+-- The tracing level: trace the number 2.
+local function OpenTrace() OpenLevelFrom("demo/trace", "Trace", "trace level") end
+
+-- The mini-game scenes: "maze" (lead the ducks home), "swipe" (swipe across every dot).
+local minigames = { maze = "Maze", swipe = "Swipe" }
+local function OpenMinigame(name)
+    OpenLevelFrom("demo/" .. name, minigames[name], name .. " level")
 end
 
 local function BackToHall()
@@ -41,8 +39,7 @@ local function BackToHall()
     level = nil
     ResMgr.UnloadBundle(levelBundle)
     LuaCall.FreeScene()
-    local names = { ["demo/sort"] = "sort level", ["demo/trace"] = "trace level" }
-    print("main: " .. (names[levelBundle] or "level 1") .. " freed")
+    print("main: " .. levelLabel .. " freed")
     OpenHall()
 end
 
@@ -66,6 +63,7 @@ function start()
     -- The global scripts have run by now (their component starts first).
     Demo.OpenHall, Demo.OpenLevel, Demo.OpenSort, Demo.OpenTrace, Demo.BackToHall =
         OpenHall, OpenLevel, OpenSort, OpenTrace, BackToHall
+    Demo.OpenMinigame = OpenMinigame
     LuaCall.SetText(Label, "", "Loading…")
     SetProgress(0)
     LuaCall.StartUpdateBundle(transform, Demo.set, OnUpdated, OnFailed)

@@ -72,4 +72,11 @@ Object* AssetFolder::ResolveAsset(std::string_view bundle, std::string_view asse
 
 void AssetFolder::UnloadAll() { cache_.clear(); }
 
+Object* AssetFolder::Cached(std::string_view path) const {
+    auto clean = CleanRelativePath(path);
+    if (!clean) return nullptr;
+    auto it = cache_.find(*clean);
+    return it == cache_.end() ? nullptr : it->second.asset.get();
+}
+
 }  // namespace engine

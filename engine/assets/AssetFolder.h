@@ -31,6 +31,8 @@ public:
     // `bundle` names a subfolder when given.
     Object* ResolveAsset(std::string_view bundle, std::string_view asset, std::string& error) override;
     void UnloadAll();
+    // The asset already loaded from `path`, or nullptr (nothing is read).
+    Object* Cached(std::string_view path) const;
 
 private:
     Object* LoadInternal(const std::string& cleanPath, std::string& error);

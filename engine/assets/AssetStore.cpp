@@ -3,11 +3,16 @@
 #include <algorithm>
 
 #include "engine/assets/Bundle.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 
 AssetStore& AssetStore::Get() {
-    static AssetStore* store = new AssetStore();
+    static AssetStore* store = [] {
+        // The platform's low-memory notice reaches the subscribers of the store.
+        Platform::SetLowMemoryHandler([] { AssetStore::Get().NotifyLowMemory(); });
+        return new AssetStore();
+    }();
     return *store;
 }
 

@@ -60,6 +60,8 @@ Bundle::~Bundle() {
 
 bool Bundle::IsOpen() const { return archive_ && archive_->IsOpen(); }
 
+bool Bundle::Damaged() const { return archive_ && archive_->Damaged(); }
+
 std::optional<size_t> Bundle::Find(std::string_view key) const {
     std::string k(key);
     if (auto it = byName_.find(k); it != byName_.end()) return it->second;

@@ -40,6 +40,8 @@ public:
 
     const std::string& GetPath() const { return path_; }
     bool IsOpen() const;
+    // Whether reading found the file's bytes damaged (see ZipArchive::Damaged).
+    bool Damaged() const;
     // Asset names in archive order (a name shared by several files is listed once per file).
     const std::vector<std::string>& GetAllAssetNames() const { return names_; }
     bool Contains(std::string_view nameOrPath) const;

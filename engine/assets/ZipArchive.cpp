@@ -2,8 +2,31 @@
 
 #include <zip.h>
 
+#include <array>
+
 
 namespace engine {
+namespace zip_archive {
+namespace {
+
+// CRC-32 (the zip polynomial), to check entries that libzip hands out unchecked (stored ones).
+uint32_t Crc32(const std::string& bytes) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+}  // namespace
+}  // namespace zip_archive
 
 std::shared_ptr<ZipArchive> ZipArchive::Open(const std::string& path, std::string* error) {
     int code = 0;
@@ -71,12 +94,16 @@ std::optional<std::string> ZipArchive::ReadIndex(uint64_t index, const std::stri
         return std::nullopt;
     };
     if (!zip_) return fail("the archive is closed");
+    auto damaged = [&](const std::string& why) {
+        damaged_ = true;
+        return fail(why);
+    };
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(zip_, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return fail(zip_strerror(zip_));
+    if (zip_stat_index(zip_, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return damaged(zip_strerror(zip_));
     if (st.size > kMaxEntryBytes) return fail("entry of " + std::to_string(st.size) + " bytes is too large");
     zip_file_t* f = zip_fopen_index(zip_, index, 0);
-    if (!f) return fail(zip_strerror(zip_));
+    if (!f) return damaged(zip_strerror(zip_));
     std::string bytes(static_cast<size_t>(st.size), '\0');
     uint64_t got = 0;
     bool ok = true;
@@ -94,8 +121,9 @@ std::optional<std::string> ZipArchive::ReadIndex(uint64_t index, const std::stri
     bool longer = ok && got == st.size && zip_fread(f, &extra, 1) > 0;
     std::string why = ok ? "" : zip_file_strerror(f);
     zip_fclose(f);
-    if (!ok) return fail(why);
-    if (got != st.size || longer) return fail("entry size does not match its header");
+    if (!ok) return damaged(why);
+    if (got != st.size || longer) return damaged("entry size does not match its header");
+    if ((st.valid & ZIP_STAT_CRC) && zip_archive::Crc32(bytes) != st.crc) return damaged("CRC error: the entry's bytes are damaged");
     return bytes;
 }
 

@@ -3,6 +3,7 @@
 // asset worker may read entries while the main thread asks for others.
 // Entry sizes are checked before anything is allocated: an entry larger than kMaxEntryBytes, or
 // one that inflates to a size other than the one its header states, is refused.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -35,12 +36,16 @@ public:
     // Closes the archive; later reads fail. Idempotent.
     void Close();
     bool IsOpen() const;
+    // Whether a read found the archive's bytes damaged (a CRC or inflate error, an entry whose
+    // header cannot be read or whose size does not match): the file itself is bad.
+    bool Damaged() const { return damaged_.load(); }
 
 private:
     ZipArchive() = default;
     std::optional<std::string> ReadIndex(uint64_t index, const std::string& entry, std::string* error);
 
     mutable std::mutex mutex_;
+    std::atomic<bool> damaged_{false};
     zip* zip_ = nullptr;
     std::string path_;
     std::vector<std::string> names_;

@@ -1,7 +1,12 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+
+#include "engine/core/LogRepeats.h"
 
 namespace engine {
 namespace {
@@ -11,6 +16,12 @@ struct LogState {
     std::vector<std::shared_ptr<LogSink>> sinks{std::make_shared<StderrSink>()};
     std::vector<std::pair<int, Log::Subscriber>> subscribers;
     int nextId = 1;
+    std::atomic<int> minimum{static_cast<int>(LogLevel::Info)};
+    bool fold = false;
+    LogRepeats repeats;
+    std::function<double()> clock;
+    std::function<std::string()> position;
+    bool inPosition = false;
 };
 
 LogState& State() {
@@ -22,11 +33,21 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug: return "debug";
         case LogLevel::Info: return "info";
         case LogLevel::Warning: return "warning";
         case LogLevel::Error: return "error";
     }
     return "?";
+}
+
+bool ParseLogLevel(std::string_view name, LogLevel& out) {
+    if (name == "debug") out = LogLevel::Debug;
+    else if (name == "info") out = LogLevel::Info;
+    else if (name == "warning" || name == "warn") out = LogLevel::Warning;
+    else if (name == "error") out = LogLevel::Error;
+    else return false;
+    return true;
 }
 
 void StderrSink::Write(LogLevel level, std::string_view line) {
@@ -41,7 +62,14 @@ FileSink::~FileSink() {
 
 void FileSink::Write(LogLevel level, std::string_view line) {
     if (!file_) return;
-    std::fprintf(file_, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(line.size()), line.data());
+    auto now = std::chrono::system_clock::now();
+    std::time_t t = std::chrono::system_clock::to_time_t(now);
+    int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    std::fprintf(file_, "%s.%03d [%s] %.*s\n", stamp, ms, LogLevelName(level), static_cast<int>(line.size()), line.data());
     std::fflush(file_);
 }
 
@@ -77,13 +105,74 @@ void CaptureSink::Clear() {
     lines_.clear();
 }
 
-void Log::Write(LogLevel level, std::string_view line) {
-    auto& s = State();
-    std::lock_guard lock(s.mutex);
+namespace {
+void LogDeliver(LogState& s, LogLevel level, std::string_view line) {
     for (auto& sink : s.sinks) sink->Write(level, line);
     // Copy so a subscriber may unsubscribe itself.
     auto subs = s.subscribers;
     for (auto& [id, fn] : subs) fn(level, line);
+}
+
+double LogSteadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view line) {
+    auto& s = State();
+    if (static_cast<int>(level) < s.minimum.load(std::memory_order_relaxed)) return;
+    std::lock_guard lock(s.mutex);
+    std::string withPosition;
+    if (level >= LogLevel::Warning && s.position && !s.inPosition) {
+        s.inPosition = true;
+        std::string where = s.position();
+        s.inPosition = false;
+        // Lua's own messages already start with the position.
+        if (!where.empty() && line.substr(0, where.size()) != where && line.find(where + ":") == std::string_view::npos) {
+            withPosition = std::string(line) + " (at " + where + ")";
+            line = withPosition;
+        }
+    }
+    if (!s.fold || level < LogLevel::Warning) {
+        LogDeliver(s, level, line);
+        return;
+    }
+    std::vector<LogRepeats::Line> out;
+    s.repeats.Filter(level, line, s.clock ? s.clock() : LogSteadySeconds(), out);
+    for (auto& l : out) LogDeliver(s, l.level, l.text);
+}
+
+void Log::SetMinimumLevel(LogLevel level) { State().minimum.store(static_cast<int>(level)); }
+
+LogLevel Log::MinimumLevel() { return static_cast<LogLevel>(State().minimum.load(std::memory_order_relaxed)); }
+
+void Log::SetFoldRepeats(bool on) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.fold = on;
+    s.repeats.Clear();
+}
+
+void Log::SetClock(std::function<double()> clock) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.clock = std::move(clock);
+    s.repeats.Clear();
+}
+
+void Log::FlushRepeats() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    std::vector<LogRepeats::Line> out;
+    s.repeats.Flush(out);
+    for (auto& l : out) LogDeliver(s, l.level, l.text);
+}
+
+void Log::SetPositionProvider(std::function<std::string()> provider) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.position = std::move(provider);
 }
 
 void Log::AddSink(std::shared_ptr<LogSink> sink) {

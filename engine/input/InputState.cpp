@@ -111,6 +111,7 @@ bool InputState::Apply(const PlatformEvent& e) {
             return true;
         case PlatformEventType::Resized:
         case PlatformEventType::Quit:
+        case PlatformEventType::LowMemory:
             return true;
     }
     return true;

@@ -138,6 +138,9 @@ void LuaClassBinding::MakeClassTable(lua_State* L, int idx, const TypeInfo& type
     lua_pushlightuserdata(L, t);
     lua_pushcclosure(L, Call, 1);
     lua_setfield(L, -2, "__call");
+    lua_pushlightuserdata(L, t);
+    lua_pushcclosure(L, Pairs, 1);
+    lua_setfield(L, -2, "__pairs");
     lua_setmetatable(L, idx);
     lua_rawgeti(L, LUA_REGISTRYINDEX, LuaRuntime::From(L).classTablesRef);
     lua_pushvalue(L, idx);
@@ -240,6 +243,63 @@ int LuaClassBinding::Call(lua_State* L) {
         if (!group) throw std::runtime_error("the class has no constructor");
         site.group = group;
         return LuaMethodBinding::InvokeStatic(L, *group, 2);
+    });
+}
+
+int LuaClassBinding::PairsNext(lua_State* L) {
+    lua_settop(L, 2);
+    if (lua_next(L, 1)) return 2;
+    lua_pushnil(L);
+    return 1;
+}
+
+// pairs(Class) walks a snapshot: what the table holds now plus the declared static members.
+int LuaClassBinding::Pairs(lua_State* L) {
+    LuaCallSite site;
+    site.type = static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
+    site.member = "pairs";
+    return LuaBoundary::Run(L, site, [L, &site]() -> int {
+        if (!lua_checkstack(L, 8)) throw std::runtime_error("Lua stack overflow");
+        luaL_checktype(L, 1, LUA_TTABLE);
+        lua_newtable(L);
+        int snapshot = lua_gettop(L);
+        lua_pushnil(L);
+        while (lua_next(L, 1)) {
+            lua_pushvalue(L, -2);
+            lua_insert(L, -2);
+            lua_rawset(L, snapshot);
+        }
+        for (const TypeInfo* t = site.type; t; t = t->base) {
+            for (auto& [name, group] : t->staticMethods) {
+                lua_pushlstring(L, name.data(), name.size());
+                if (lua_rawget(L, snapshot) != LUA_TNIL) {
+                    lua_pop(L, 1);
+                    continue;
+                }
+                lua_pop(L, 1);
+                lua_pushlstring(L, name.data(), name.size());
+                LuaMethodBinding::Push(L, *group);
+                lua_rawset(L, snapshot);
+            }
+            for (auto& f : t->staticFields) {
+                lua_pushlstring(L, f->name.data(), f->name.size());
+                if (lua_rawget(L, snapshot) != LUA_TNIL) {
+                    lua_pop(L, 1);
+                    continue;
+                }
+                lua_pop(L, 1);
+                int before = lua_gettop(L);
+                lua_pushlstring(L, f->name.data(), f->name.size());
+                LuaCallResult out(L);
+                f->get(*f, nullptr, out);
+                if (lua_gettop(L) == before + 2) lua_rawset(L, snapshot);
+                else lua_settop(L, before);
+            }
+        }
+        lua_pushcfunction(L, PairsNext);
+        lua_pushvalue(L, snapshot);
+        lua_pushnil(L);
+        return 3;
     });
 }
 

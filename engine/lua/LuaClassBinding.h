@@ -38,6 +38,9 @@ private:
     static int Index(lua_State* L);
     static int NewIndex(lua_State* L);
     static int Call(lua_State* L);
+    // pairs(Class): the class table's own entries and every static member, bases included.
+    static int Pairs(lua_State* L);
+    static int PairsNext(lua_State* L);
 };
 
 }  // namespace engine

@@ -4,9 +4,11 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/TracedError.h"
+
 namespace engine {
 
-class LuaError : public std::exception {
+class LuaError : public std::exception, public TracedError {
 public:
     LuaError(std::string message, std::string chunkName, std::string traceback);
 
@@ -15,7 +17,7 @@ public:
     // The chunk the error came from (the failing Lua function's chunk, else the one being run).
     const std::string& ChunkName() const { return chunkName_; }
     // Lua's stack traceback at the error, "" for compile errors.
-    const std::string& Traceback() const { return traceback_; }
+    const std::string& Traceback() const override { return traceback_; }
     // Message and traceback, for log lines.
     std::string Describe() const;
 

@@ -28,8 +28,12 @@ struct HttpRequest {
     // Extra header lines ("Name: value").
     std::vector<std::string> headers;
 
-    // Whole-request time-out in seconds; <= 0 uses HttpSettings::DefaultTimeout().
+    // Time-out in seconds; <= 0 uses HttpSettings::DefaultTimeout(). By default it caps the
+    // whole request; with `stallTimeout` it is a stall limit instead: the connection must be
+    // made within it, and the transfer fails only when no byte arrived for that long, however
+    // long the whole body takes.
     double timeoutSeconds = 0;
+    bool stallTimeout = false;
 
     // Called with the downloaded fraction (0..1; 0 while the size is unknown). Asynchronous
     // requests call it on the main thread once per frame while they run; blocking fetches call it
@@ -40,6 +44,14 @@ struct HttpRequest {
     // beside it and renamed over it only when the transfer succeeded and passed the checks below,
     // so an earlier copy survives any failure. Parent folders are created.
     std::string saveToFile;
+    // When set (and `saveToFile` is not), the body streams straight into this file from the
+    // first byte, without a temporary copy, and a transfer that breaks keeps what arrived. When
+    // the file already holds N bytes, the request asks for the rest ("Range: bytes=N-"): a 206
+    // answer starting at N is appended, a 200 answer replaces the file from its first byte. The
+    // MD5 covers the whole file either way. A failed check below removes the file. A complete
+    // body is written out but not synced: the caller makes a batch of them durable at once (the
+    // bundle commit syncs the file system before it makes them current).
+    std::string resumableFile;
     // Checks of the body; a failed check is HttpError::Verify and nothing is kept.
     std::string expectMd5;    // hexadecimal, any letter case; "" for no check
     int64_t expectSize = -1;  // bytes; < 0 for no check

@@ -1,10 +1,13 @@
 #include "engine/net/HttpTransfer.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "engine/net/HttpSettings.h"
@@ -80,7 +83,14 @@ bool HttpTransfer::Prepare() {
     curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
     curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
     curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, timeoutMs);
+    if (request_.stallTimeout) {
+        // Fewer than one byte per second for the whole limit (whole seconds, at least one).
+        const long stall = std::max(1L, static_cast<long>(timeout + 0.999));
+        curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, stall);
+    } else {
+        curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, timeoutMs);
+    }
     curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     curl_easy_setopt(easy_, CURLOPT_USERAGENT, "Sprout/1.0");
     curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https,file");
@@ -111,7 +121,91 @@ bool HttpTransfer::Prepare() {
         headers_ = curl_slist_append(headers_, h.c_str());
     }
     if (headers_) curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
-    if (!request_.saveToFile.empty() && !OpenTarget()) return false;
+    if (!request_.saveToFile.empty()) {
+        if (!OpenTarget()) return false;
+    } else if (!request_.resumableFile.empty()) {
+        if (!OpenResumable()) return false;
+        curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &HttpTransfer::OnHeader);
+        curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+        if (resumeFrom_ > 0) curl_easy_setopt(easy_, CURLOPT_RANGE, (std::to_string(resumeFrom_) + "-").c_str());
+    }
+    return true;
+}
+
+bool HttpTransfer::OpenResumable() {
+    std::error_code ec;
+    std::filesystem::path target(request_.resumableFile);
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    file_ = std::fopen(request_.resumableFile.c_str(), "ab+");
+    if (!file_) {
+        fileFailed_ = true;
+        prepareError_ = "could not open '" + request_.resumableFile + "': " + std::strerror(errno);
+        return false;
+    }
+    // What is there already counts towards the size and the MD5 of the body.
+    std::rewind(file_);
+    char buffer[64 * 1024];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) {
+        md5_.Update(buffer, n);
+        received_ += static_cast<int64_t>(n);
+    }
+    if (std::ferror(file_) || std::fseek(file_, 0, SEEK_END) != 0) {
+        fileFailed_ = true;
+        prepareError_ = "could not read '" + request_.resumableFile + "'";
+        return false;
+    }
+    resumeFrom_ = received_;
+    return true;
+}
+
+size_t HttpTransfer::OnHeader(char* data, size_t size, size_t count, void* self) {
+    auto* t = static_cast<HttpTransfer*>(self);
+    const size_t n = size * count;
+    std::string_view line(data, n);
+    if (line.rfind("HTTP/", 0) == 0) {
+        t->rangeStart_ = -1;  // a new answer (after a redirect, or a 100 Continue)
+        return n;
+    }
+    constexpr std::string_view name = "content-range:";
+    if (line.size() < name.size()) return n;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(line[i])) != name[i]) return n;
+    // "Content-Range: bytes START-END/TOTAL"
+    std::string_view v = line.substr(name.size());
+    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+    if (v.rfind("bytes ", 0) != 0) return n;
+    v.remove_prefix(6);
+    int64_t start = 0;
+    size_t digits = 0;
+    while (digits < v.size() && v[digits] >= '0' && v[digits] <= '9' && start < (int64_t{1} << 50))
+        start = start * 10 + (v[digits++] - '0');
+    if (digits > 0) t->rangeStart_ = start;
+    return n;
+}
+
+bool HttpTransfer::BeginResumedBody() {
+    bodyStarted_ = true;
+    long status = 0;
+    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 400) return true;  // an error page: not written (see OnWrite)
+    // A part is a 206 answer, or any answer whose Content-Range says where it starts (some
+    // servers keep 200); file:// honours the range without a status of its own.
+    const bool partial = resumeFrom_ > 0 && (status == 206 || rangeStart_ >= 0 || status == 0);
+    if (partial && status != 0 && rangeStart_ != resumeFrom_) {
+        rangeMismatch_ = true;  // the server sent another part than the one asked for
+        return false;
+    }
+    if (!partial && resumeFrom_ > 0) {
+        // The whole body again: start the file over.
+        if (std::fflush(file_) != 0 || ::ftruncate(::fileno(file_), 0) != 0 || std::fseek(file_, 0, SEEK_SET) != 0) {
+            fileFailed_ = true;
+            return false;
+        }
+        md5_.Finish();  // starts a new digest
+        received_ = 0;
+        resumeFrom_ = 0;
+    }
     return true;
 }
 
@@ -130,6 +224,15 @@ bool HttpTransfer::OpenTarget() {
     return true;
 }
 
+void HttpTransfer::DiscardResumable() {
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    std::error_code ec;
+    std::filesystem::remove(request_.resumableFile, ec);
+}
+
 void HttpTransfer::DiscardTemp() {
     if (file_) {
         std::fclose(file_);
@@ -146,6 +249,12 @@ size_t HttpTransfer::OnWrite(char* data, size_t size, size_t count, void* self) 
     auto* t = static_cast<HttpTransfer*>(self);
     const size_t n = size * count;
     if (t->request_.cancel.IsCancelled()) return 0;
+    if (!t->request_.resumableFile.empty()) {
+        if (!t->bodyStarted_ && !t->BeginResumedBody()) return 0;
+        long status = 0;
+        curl_easy_getinfo(t->easy_, CURLINFO_RESPONSE_CODE, &status);
+        if (status >= 400) return n;  // an error page never goes into the file
+    }
     if (t->file_) {
         if (std::fwrite(data, 1, n, t->file_) != n) {
             t->fileFailed_ = true;
@@ -166,6 +275,10 @@ size_t HttpTransfer::OnWrite(char* data, size_t size, size_t count, void* self) 
 int HttpTransfer::OnProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) {
     auto* t = static_cast<HttpTransfer*>(self);
     if (t->request_.cancel.IsCancelled()) return 1;
+    if (t->resumeFrom_ > 0 && dlTotal > 0) {
+        dlTotal += t->resumeFrom_;
+        dlNow += t->resumeFrom_;
+    }
     float p = dlTotal > 0 ? static_cast<float>(static_cast<double>(dlNow) / static_cast<double>(dlTotal)) : 0.f;
     if (p > 1.f) p = 1.f;
     t->progress_ = p;
@@ -206,23 +319,45 @@ HttpResponse HttpTransfer::Finish(CURLcode code) {
             error = HttpError::Cancelled, text = "cancelled";
         else if (tooLarge_)
             error = HttpError::TooLarge, text = "body larger than " + std::to_string(request_.maxBodyBytes) + " bytes";
+        else if (rangeMismatch_)
+            DiscardResumable(), error = HttpError::Verify, text = "the answer does not continue at byte " + std::to_string(resumeFrom_);
         else if (fileFailed_)
-            error = HttpError::File, text = "could not write '" + tempPath_ + "'";
+            error = HttpError::File, text = "could not write '" + (tempPath_.empty() ? request_.resumableFile : tempPath_) + "'";
         else if (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_URL_MALFORMAT)
             error = HttpError::Invalid;
         return Abort(error, std::move(text));
     }
     long status = 0;
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
-    if (status >= 400) return Abort(HttpError::Http, "HTTP/" + std::to_string(status));
+    if (status >= 400) {
+        // 416: what we hold does not fit the server's body; the next request starts afresh.
+        if (status == 416 && !request_.resumableFile.empty()) DiscardResumable();
+        return Abort(HttpError::Http, "HTTP/" + std::to_string(status));
+    }
 
     const std::string md5 = md5_.FinishHex();
+    auto verifyFailed = [&](std::string text) {
+        if (!request_.resumableFile.empty()) DiscardResumable();
+        HttpResponse r = Abort(HttpError::Verify, std::move(text));
+        r.md5 = md5;
+        return r;
+    };
     if (request_.expectSize >= 0 && received_ != request_.expectSize)
-        return Abort(HttpError::Verify, "size " + std::to_string(received_) + ", expected " + std::to_string(request_.expectSize));
+        return verifyFailed("size " + std::to_string(received_) + ", expected " + std::to_string(request_.expectSize));
     if (!request_.expectMd5.empty() && LowerHex(request_.expectMd5) != md5)
-        return Abort(HttpError::Verify, "MD5 " + md5 + ", expected " + request_.expectMd5);
+        return verifyFailed("MD5 " + md5 + ", expected " + request_.expectMd5);
 
-    if (file_) {
+    if (file_ && !request_.resumableFile.empty()) {
+        bool flushed = std::fflush(file_) == 0;
+#if defined(__linux__)
+        // Starts writing it to disk now, without waiting, so the caller's later sync of the batch
+        // finds most of it written already.
+        if (flushed) ::sync_file_range(::fileno(file_), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+        const bool closed = std::fclose(file_) == 0;
+        file_ = nullptr;
+        if (!flushed || !closed) return Abort(HttpError::File, "could not write '" + request_.resumableFile + "'");
+    } else if (file_) {
         const bool flushed = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
         const bool closed = std::fclose(file_) == 0;
         file_ = nullptr;

@@ -37,8 +37,13 @@ public:
 private:
     static size_t OnWrite(char* data, size_t size, size_t count, void* self);
     static int OnProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t);
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self);
     bool OpenTarget();
+    bool OpenResumable();
+    // At the first body bytes of a resumed request: keep appending (206) or start over (200).
+    bool BeginResumedBody();
     void DiscardTemp();
+    void DiscardResumable();
     HttpResponse Result(HttpError error, std::string text);
 
     HttpRequest request_;
@@ -58,6 +63,12 @@ private:
     bool tooLarge_ = false;
     bool fileFailed_ = false;
     std::string prepareError_;
+    // Resumable downloads: bytes already in the file when the request started, whether the
+    // first body bytes were seen, and the start of the answer's Content-Range (-1: none).
+    int64_t resumeFrom_ = 0;
+    bool bodyStarted_ = false;
+    int64_t rangeStart_ = -1;
+    bool rangeMismatch_ = false;
 };
 
 }  // namespace engine

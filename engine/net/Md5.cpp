@@ -76,4 +76,12 @@ std::string Md5::FileHex(const std::string& path, std::string* error) {
     return m.FinishHex();
 }
 
+bool Md5::SameHex(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
 }  // namespace engine

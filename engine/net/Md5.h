@@ -25,6 +25,8 @@ public:
     // MD5 of a file's bytes; nullopt-like "" with `error` set when it cannot be read.
     static std::string FileHex(const std::string& path, std::string* error = nullptr);
     static std::string ToHex(const uint8_t* bytes, size_t size, bool upper = false);
+    // Whether two hexadecimal digests are the same text in any letter case.
+    static bool SameHex(std::string_view a, std::string_view b);
 
 private:
     struct Ctx;

@@ -1,8 +1,11 @@
 #include "engine/platform/Platform.h"
 
+#include <filesystem>
+
 #include <SDL.h>
 #include <sys/utsname.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <thread>
 
@@ -130,9 +133,23 @@ Platform::~Platform() {
     if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_SENSOR);
 }
 
+namespace {
+std::function<void()>& LowMemoryHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+}  // namespace
+
+void Platform::SetLowMemoryHandler(std::function<void()> handler) { LowMemoryHandler() = std::move(handler); }
+
+void Platform::NotifyLowMemory() {
+    if (auto& h = LowMemoryHandler()) h();
+}
+
 void Platform::PumpEvents() {
     events_.clear();
-    if (!sdlVideo_) return;
+    // Headless runs have no window, but system events still arrive once SDL's event queue is up.
+    if (!sdlVideo_ && !SDL_WasInit(SDL_INIT_EVENTS)) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(e);
 }
@@ -144,6 +161,10 @@ void Platform::Translate(const ::SDL_Event& e) {
         case SDL_QUIT:
             ev.type = PlatformEventType::Quit;
             RequestQuit();
+            break;
+        case SDL_APP_LOWMEMORY:
+            ev.type = PlatformEventType::LowMemory;
+            NotifyLowMemory();
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;
@@ -244,15 +265,46 @@ bool Platform::OpenUrl(std::string_view url) {
         return false;
     }
     lastUrl_.assign(url);
+    return OpenLastUrl();
+}
+
+bool Platform::OpenLastUrl() {
     if (!sdlVideo_) {
         Log::Info("platform: open " + lastUrl_);
         return true;
     }
+    // SDL starts the desktop's opener directly (no shell reads the address).
     if (SDL_OpenURL(lastUrl_.c_str()) != 0) {
         Log::Warning(std::string("platform: cannot open the address: ") + SDL_GetError());
         return false;
     }
     return true;
+}
+
+bool Platform::OpenLocalFile(const std::string& absolutePath) {
+    std::error_code ec;
+    if (absolutePath.empty() || absolutePath.front() != '/' || !std::filesystem::is_regular_file(absolutePath, ec)) {
+        Log::Error("platform: no local file to open: '" + absolutePath.substr(0, 200) + "'");
+        return false;
+    }
+    for (char c : absolutePath)
+        if (static_cast<unsigned char>(c) < 0x20) {
+            Log::Error("platform: refused to open a file name with control characters");
+            return false;
+        }
+    // Percent-encoded, so a space, "#" or "?" in a file name stays part of the path.
+    static const char* const kHex = "0123456789ABCDEF";
+    lastUrl_ = "file://";
+    for (unsigned char c : absolutePath) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            lastUrl_ += static_cast<char>(c);
+        } else {
+            lastUrl_ += '%';
+            lastUrl_ += kHex[c >> 4];
+            lastUrl_ += kHex[c & 15];
+        }
+    }
+    return OpenLastUrl();
 }
 
 std::string Platform::SystemLocale() const {

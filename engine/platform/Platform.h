@@ -5,6 +5,7 @@
 // Headless mode has no window: the screen is an off-screen size, the clipboard lives in
 // memory and URLs are logged instead of opened. The render layer draws into an off-screen
 // surface of the same size, so the same drawing code runs in CI.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ public:
     // Hands a web or mail address to the system. Only http, https and mailto addresses are
     // opened; anything else is refused with an error line. Headless runs only log it.
     bool OpenUrl(std::string_view url);
+    // Opens an existing local file (an absolute path the caller has checked) with the system's
+    // viewer, as a file:// address; false when there is no such file.
+    bool OpenLocalFile(const std::string& absolutePath);
     const std::string& LastOpenedUrl() const { return lastUrl_; }
 
     // Locale as "zh-CN", "en-US", ... ("en" when unknown).
@@ -68,9 +72,16 @@ public:
     // A quit request from the system or from content: World::RequestQuit.
     void RequestQuit();
 
+    // Called when the system reports that memory runs low, on the main thread while events are
+    // pumped (the asset layer installs AssetStore::NotifyLowMemory here). Process-wide: it
+    // stays when the platform restarts.
+    static void SetLowMemoryHandler(std::function<void()> handler);
+    static void NotifyLowMemory();
+
 private:
     Platform() = default;
     bool Open(const PlatformOptions& options);
+    bool OpenLastUrl();
     void Translate(const ::SDL_Event& e);
 
     SDL_Window* window_ = nullptr;

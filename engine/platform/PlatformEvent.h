@@ -14,6 +14,7 @@ enum class PlatformEventType : uint8_t {
     KeyDown, KeyUp, TextInput,
     Acceleration,
     Resized, Quit,
+    LowMemory,  // the system is short of memory (SDL_APP_LOWMEMORY)
 };
 
 struct PlatformEvent {

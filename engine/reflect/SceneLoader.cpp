@@ -1,5 +1,7 @@
 #include "engine/reflect/SceneLoader.h"
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -278,6 +280,8 @@ struct SceneLoader::Impl {
                 std::string err;
                 if (!Convert(v, f->typeName, value, err)) {
                     Error(p.nodePath, "field " + where + ": " + err);
+                    if (v.is_object() && v.contains("asset"))
+                        if (Object* stand = SceneLoader::Placeholder(f->typeName)) SetFieldValue(*f, p.component, Value(stand));
                     continue;
                 }
                 if (!SetFieldValue(*f, p.component, value))
@@ -356,6 +360,23 @@ std::unique_ptr<Node> SceneLoader::LoadTemplate(std::string_view text, const std
     auto node = impl.BuildNode(*doc, "", true);
     impl.ApplyFields();
     return node;
+}
+
+namespace {
+std::map<std::string, std::function<Object*()>, std::less<>>& ScenePlaceholders() {
+    static auto* makers = new std::map<std::string, std::function<Object*()>, std::less<>>();
+    return *makers;
+}
+}  // namespace
+
+void SceneLoader::SetPlaceholder(std::string typeName, std::function<Object*()> make) {
+    ScenePlaceholders()[std::move(typeName)] = std::move(make);
+}
+
+Object* SceneLoader::Placeholder(std::string_view typeName) {
+    auto& makers = ScenePlaceholders();
+    auto it = makers.find(typeName);
+    return it == makers.end() || !it->second ? nullptr : it->second();
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Builds scenes and templates from their JSON node trees (see docs/content-format.md),
 // setting component fields by name through the type registry. Errors are logged with the
 // file and the node's path and the rest of the file still loads.
@@ -31,6 +32,13 @@ public:
     std::unique_ptr<Node> LoadTemplate(std::string_view text, const std::string& fileName);
 
     int ErrorCount() const { return errors_; }
+
+    // What a field of type `typeName` gets when its asset cannot be found (the error line is
+    // written all the same): the render layer gives pictures a visible checkerboard, so a
+    // missing picture shows instead of a plain white square. `make` returns an object that
+    // lives for the process.
+    static void SetPlaceholder(std::string typeName, std::function<Object*()> make);
+    static Object* Placeholder(std::string_view typeName);
 
 private:
     struct Impl;

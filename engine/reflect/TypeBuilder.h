@@ -10,6 +10,7 @@
 // Wrappers are generated here at compile time; no script runtime header is involved.
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <stdexcept>
 #include <tuple>
 #include <type_traits>
@@ -130,6 +131,30 @@ public:
 
     TypeInfo& Info() { return info_; }
 
+    // Descriptions for the generated reference (`sprout --reference`):
+    //   t.Field("speed", &Mover::speed).Doc("Units per second.")
+    //    .Method("MoveTo", &Mover::MoveTo).Doc("Glides to a point.").Params({"target", "seconds"});
+    // Doc and Params apply to the member declared last; TypeDoc to the type.
+    TypeBuilder& TypeDoc(const char* text) {
+        info_.doc = text;
+        return *this;
+    }
+    TypeBuilder& Doc(const char* text) {
+        if (lastMethod_) lastMethod_->doc = text;
+        else if (lastField_) lastField_->doc = text;
+        else info_.doc = text;
+        return *this;
+    }
+    TypeBuilder& Params(std::initializer_list<const char*> names) {
+        if (lastMethod_) lastMethod_->paramNames.assign(names.begin(), names.end());
+        return *this;
+    }
+    // The last field takes the numbers of a registered enumeration (listed by name in the reference).
+    TypeBuilder& Values(const char* enumName) {
+        if (lastField_ && !lastMethod_) lastField_->enumType = enumName;
+        return *this;
+    }
+
     template <class B>
     TypeBuilder& Base() {
         static_assert(std::is_base_of_v<B, T>);
@@ -145,6 +170,7 @@ public:
         using Ptr = M T::*;
         auto& f = AddField(info_.fields, name, Marshal<M>::Name(), caption, false);
         f.serialized = serialized;
+        f.isMember = true;
         SetData(f, std::make_shared<Ptr>(member));
         f.get = [](const FieldInfo& fi, Object* self, CallResult& out) {
             Marshal<M>::Write(out, static_cast<T*>(self)->*(*static_cast<Ptr*>(fi.raw)));
@@ -267,6 +293,8 @@ private:
         f->owner = &info_;
         f->isStatic = isStatic;
         list.push_back(std::move(f));
+        lastField_ = list.back().get();
+        lastMethod_ = nullptr;
         return *list.back();
     }
     template <class D>
@@ -300,6 +328,7 @@ private:
         m->raw = data.get();
         m->data = data;
         m->paramTypes = detail::ParamNames<ArgsTuple>(std::make_index_sequence<N>{});
+        if constexpr (!std::is_void_v<R>) m->resultType = Marshal<detail::Stored<R>>::Name();
         m->matches = [](const CallArgs& args) { return detail::MatchKinds<ArgsTuple>(args, std::make_index_sequence<N>{}); };
         m->invoke = [](const MethodInfo& mi, Object* self, const CallArgs& args, CallResult& out) -> int {
             F& f = *static_cast<F*>(mi.raw);
@@ -313,6 +342,7 @@ private:
             return detail::InvokeWith<R, decltype(call), ArgsTuple>(call, args, mi.required, out,
                                                                      std::make_index_sequence<N>{});
         };
+        lastMethod_ = m.get();
         Group(map, name).overloads.push_back(std::move(m));
     }
 
@@ -329,6 +359,7 @@ private:
         m->raw = data.get();
         m->data = data;
         m->paramTypes = detail::ParamNames<ArgsTuple>(std::make_index_sequence<N>{});
+        if constexpr (!std::is_void_v<R>) m->resultType = Marshal<detail::Stored<R>>::Name();
         m->matches = [](const CallArgs& args) { return detail::MatchKinds<ArgsTuple>(args, std::make_index_sequence<N>{}); };
         m->invoke = [](const MethodInfo& mi, Object*, const CallArgs& args, CallResult& out) -> int {
             F& f = *static_cast<F*>(mi.raw);
@@ -336,11 +367,14 @@ private:
             return detail::InvokeWith<R, decltype(call), ArgsTuple>(call, args, mi.required, out,
                                                                      std::make_index_sequence<N>{});
         };
+        lastMethod_ = m.get();
         Group(info_.staticMethods, name).overloads.push_back(std::move(m));
     }
 
     TypeRegistry& registry_;
     TypeInfo& info_;
+    FieldInfo* lastField_ = nullptr;
+    MethodInfo* lastMethod_ = nullptr;
 };
 
 }  // namespace engine

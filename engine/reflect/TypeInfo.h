@@ -33,6 +33,9 @@ struct MethodInfo {
     MethodInvoker invoke = nullptr;
     MethodMatcher matches = nullptr;
     std::vector<std::string> paramTypes;  // for messages
+    std::vector<std::string> paramNames;  // for the reference; may be shorter than paramTypes
+    std::string resultType;               // "" when it returns nothing
+    std::string doc;                      // one line for the reference, "" when the name says it
     std::shared_ptr<void> data;           // the bound callable
     void* raw = nullptr;                  // data.get(), read on every call
 };
@@ -52,6 +55,9 @@ struct FieldInfo {
     const TypeInfo* owner = nullptr;
     bool isStatic = false;
     bool serialized = false;  // loaded from scenes and copied by cloning
+    bool isMember = false;    // a plain data member: reading it from a fresh instance is safe
+    std::string enumType;     // the enumeration whose numbers the field takes, or ""
+    std::string doc;          // one line for the reference
     FieldGetter get = nullptr;
     FieldSetter set = nullptr;  // nullptr: read-only
     std::shared_ptr<void> data;
@@ -75,6 +81,7 @@ public:
     std::vector<std::unique_ptr<FieldInfo>> staticFields;
     std::map<std::string, std::unique_ptr<MethodGroup>, std::less<>> staticMethods;
     std::vector<std::pair<std::string, int64_t>> enumValues;
+    std::string doc;  // a short description for the reference
 
     bool IsA(const TypeInfo* other) const {
         for (const TypeInfo* t = this; t; t = t->base)

@@ -33,6 +33,12 @@ TypeInfo& TypeRegistry::Enum(std::string_view name, std::vector<std::pair<std::s
     return info;
 }
 
+void TypeRegistry::Event(std::string_view name, std::string_view payload, std::string_view doc) {
+    for (auto& e : events_)
+        if (e.name == name) return;
+    events_.push_back({std::string(name), std::string(payload), std::string(doc)});
+}
+
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     auto it = types_.find(name);
     if (it != types_.end()) return it->second.get();

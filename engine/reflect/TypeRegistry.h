@@ -38,6 +38,15 @@ public:
     // An enumeration: scripts see a table of name -> integer.
     TypeInfo& Enum(std::string_view name, std::vector<std::pair<std::string, int64_t>> values);
 
+    // An event that the shell sends on the event bus or to scripts, for the reference.
+    struct EventInfo {
+        std::string name;
+        std::string payload;  // what the handler receives ("" when nothing)
+        std::string doc;
+    };
+    void Event(std::string_view name, std::string_view payload, std::string_view doc);
+    const std::vector<EventInfo>& Events() const { return events_; }
+
     const TypeInfo* Find(std::string_view name) const;  // full name or simple name
     const std::vector<TypeInfo*>& All() const { return order_; }
     // Changes whenever a type is added; the script binding rebuilds what it cached.
@@ -47,6 +56,7 @@ private:
     TypeInfo& Add(std::string_view name, TypeKind kind);
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
     std::vector<TypeInfo*> order_;
+    std::vector<EventInfo> events_;
     uint64_t version_ = 0;
 };
 

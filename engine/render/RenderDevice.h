@@ -31,6 +31,8 @@ public:
     // Reads the current target.
     virtual bool ReadPixels(Bitmap& out) = 0;
     virtual void Present() = 0;
+    // Finishes the drawing queued so far (devices that queue draws); the frame ends with it.
+    virtual void Flush() {}
 };
 
 }  // namespace engine

@@ -13,7 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftRaster.h"
 #include "engine/render/SpriteMask.h"
-#include "engine/render/sdl/SdlRenderDevice.h"
+#include "engine/render/sdl/RenderDeviceFactory.h"
 
 namespace engine {
 namespace {
@@ -32,9 +32,8 @@ float MaskCoverage(const void* ctx, float x, float y) {
 }
 }  // namespace
 
-RenderSystem::RenderSystem(Platform& platform) {
-    if (!platform.IsHeadless()) device_ = SdlRenderDevice::ForWindow(platform.GetWindow());
-    if (!device_) device_ = SdlRenderDevice::Offscreen(platform.ScreenWidth(), platform.ScreenHeight());
+RenderSystem::RenderSystem(Platform& platform, const RenderDeviceOptions& options) {
+    device_ = RenderDeviceFactory::Create(platform, options);
     if (!device_) Log::Error("render: no render device; nothing will be drawn");
     g_current = this;
 }
@@ -85,6 +84,7 @@ void RenderSystem::RenderFrame(bool present) {
     device_->SetTarget(nullptr);
     RenderOverlay();
     Graphics::EndFrame();
+    device_->Flush();
     drewFrame_ = true;
     if (present) device_->Present();
 }

@@ -10,6 +10,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/MaskSet.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderDeviceOptions.h"
 #include "engine/render/RenderView.h"
 #include "engine/render/SoftRaster.h"
 
@@ -21,8 +22,9 @@ class Platform;
 
 class RenderSystem : public FrameSystem {
 public:
-    // A device for the platform: on its window, or off-screen at the screen size when headless.
-    explicit RenderSystem(Platform& platform);
+    // A device for the platform: on its window, or off-screen at the screen size when headless
+    // (RenderDeviceOptions.h says which device when).
+    explicit RenderSystem(Platform& platform, const RenderDeviceOptions& options = {});
     // A given device (tests).
     explicit RenderSystem(std::unique_ptr<RenderDevice> device);
     ~RenderSystem() override;

@@ -1,5 +1,7 @@
 #include "engine/render/RenderTypes.h"
 
+#include "engine/render/MissingPicture.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/PathRules.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -28,6 +30,7 @@ void SetScriptScreenshotFolder(std::string folder) { ScreenshotFolder() = std::m
 
 void RegisterRenderTypes(TypeRegistry& r) {
     if (TypeOf<Camera>()) return;
+    MissingPicture::UseForScenes();
     r.Register<Texture>();
     r.Register<RenderTexture>();
     r.Register<Sprite>();

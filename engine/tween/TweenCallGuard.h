@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/TracedError.h"
 
 namespace engine::tween_detail {
 
@@ -18,7 +19,7 @@ void Guarded(const char* what, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        Log::Error(std::string("tween ") + what + ": " + e.what());
+        Log::Error(std::string("tween ") + what + ": " + DescribeError(e));
     } catch (...) {
         Log::Error(std::string("tween ") + what + ": unknown error");
     }

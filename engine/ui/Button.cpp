@@ -7,7 +7,7 @@ namespace engine {
 
 void Button::OnPointerClick(PointerEventData& e) {
     if (e.button != PointerButton::Left || !IsActiveAndEnabled() || !IsInteractable()) return;
-    onClick_.Invoke();
+    onClick_.InvokeFrom(this);
 }
 
 void Button::Reflect(TypeBuilder<Button>& t) {

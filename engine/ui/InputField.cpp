@@ -53,7 +53,7 @@ void InputField::Set(std::string t, bool notify) {
     if (t == text_) return;
     text_ = std::move(t);
     Show();
-    if (notify) onValueChanged_.Invoke(text_);
+    if (notify) onValueChanged_.InvokeFrom(this, text_);
 }
 
 void InputField::ActivateInputField() {
@@ -77,7 +77,7 @@ void InputField::OnSelect() { focused_ = IsInteractable(); }
 void InputField::OnDeselect() {
     if (!focused_) return;
     focused_ = false;
-    onEndEdit_.Invoke(text_);
+    onEndEdit_.InvokeFrom(this, text_);
 }
 
 void InputField::OnUpdateSelected() {

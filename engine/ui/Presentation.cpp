@@ -54,7 +54,7 @@ bool Presentation::Start(const PresentationOptions& o, std::string* error) {
     s->input->Install(world);
     s->events = std::make_unique<EventSystem>();
     s->events->Install(world);
-    s->render = std::make_unique<RenderSystem>(platform);
+    s->render = std::make_unique<RenderSystem>(platform, o.render);
     s->canvases = std::make_unique<CanvasDrawing>();
     s->render->AddHook(s->canvases.get());
     s->render->Install(world);

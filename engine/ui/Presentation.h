@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/RenderDeviceOptions.h"
+
 namespace engine {
 
 class EventSystem;
@@ -30,6 +32,7 @@ struct PresentationOptions {
     std::string inputReplay;  // path of an input replay file, or empty
     std::string fontPath;     // default font for labels; empty: the installed default
     bool readPlatformEvents = true;  // false: only injected input (tests)
+    RenderDeviceOptions render;      // which render device, how many drawing threads
 };
 
 class Presentation {

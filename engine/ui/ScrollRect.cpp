@@ -184,7 +184,7 @@ void ScrollRect::Notify() {
     Vector2 n = GetNormalizedPosition();
     if (n == lastNormalized_ && n.x == lastNormalized_.x && n.y == lastNormalized_.y) return;
     lastNormalized_ = n;
-    onValueChanged_.Invoke(n);
+    onValueChanged_.InvokeFrom(this, n);
 }
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData& e) {

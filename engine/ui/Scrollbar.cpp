@@ -29,7 +29,7 @@ void Scrollbar::Set(float v, bool notify) {
     if (v == value_) return;
     value_ = v;
     UpdateVisuals();
-    if (notify) onValueChanged_.Invoke(value_);
+    if (notify) onValueChanged_.InvokeFrom(this, value_);
 }
 
 void Scrollbar::UpdateVisuals() {

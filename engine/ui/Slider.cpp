@@ -62,7 +62,7 @@ void Slider::Set(float v, bool notify) {
     }
     value_ = v;
     UpdateVisuals();
-    if (notify) onValueChanged_.Invoke(value_);
+    if (notify) onValueChanged_.InvokeFrom(this, value_);
 }
 
 void Slider::OnEnable() {

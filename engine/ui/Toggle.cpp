@@ -48,7 +48,7 @@ void Toggle::Set(bool on, bool notify) {
     isOn_ = on;
     if (on && g && IsActiveAndEnabled()) g->NotifyToggleOn(this, notify);
     ShowGraphic();
-    if (notify) onValueChanged_.Invoke(isOn_);
+    if (notify) onValueChanged_.InvokeFrom(this, isOn_);
 }
 
 void Toggle::OnPointerClick(PointerEventData& e) {

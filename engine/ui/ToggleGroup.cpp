@@ -22,7 +22,7 @@ void ToggleGroup::NotifyToggleOn(Toggle* on, bool notify) {
         if (Toggle* t = r.Get(); t && t != on && t->isOn_) {
             t->isOn_ = false;
             t->ShowGraphic();
-            if (notify) t->onValueChanged_.Invoke(false);
+            if (notify) t->onValueChanged_.InvokeFrom(t, false);
         }
 }
 
@@ -51,7 +51,7 @@ void ToggleGroup::SetAllTogglesOff(bool notify) {
         if (Toggle* t = r.Get(); t && t->isOn_) {
             t->isOn_ = false;
             t->ShowGraphic();
-            if (notify) t->onValueChanged_.Invoke(false);
+            if (notify) t->onValueChanged_.InvokeFrom(t, false);
         }
 }
 

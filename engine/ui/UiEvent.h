@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/reflect/Delegate.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/UiListenerError.h"
 
 namespace engine {
 
@@ -27,13 +28,16 @@ public:
     }
     void RemoveAllListeners() { listeners_.clear(); }
     int GetListenerCount() const { return static_cast<int>(listeners_.size()); }
-    void Invoke(A... args) {
+    void Invoke(A... args) { InvokeFrom(nullptr, args...); }
+    // As Invoke; a failing listener's error line names the widget's node path and carries the
+    // script traceback, and the error overlay shows it.
+    void InvokeFrom(const Component* owner, A... args) {
         auto copy = listeners_;  // listeners may change the list
         for (auto& l : copy) {
             try {
                 l(args...);
             } catch (const std::exception& e) {
-                Log::Error(std::string("UI listener failed: ") + e.what());
+                ReportListenerError(owner, e);
             }
         }
     }

@@ -19,6 +19,8 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WorldText.h"
+#include "engine/ui/UIPolygon.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 
@@ -40,6 +42,8 @@ void RegisterUiTypes(TypeRegistry& r) {
     r.Register<Image>();
     r.Register<RawImage>();
     r.Register<Text>();
+    r.Register<WorldText>();
+    r.Register<UIPolygon>();
     r.Register<RectMask2D>();
     r.Register<Mask>();
     r.Register<Selectable>();

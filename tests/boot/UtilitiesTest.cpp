@@ -147,6 +147,20 @@ TEST(JsonHelperTest, WritesKeysInDeclaredOrderAndClones) {
     EXPECT_EQ(JsonHelper::FromJson<Record>("{\"Name\":\"n\"}").ID, 0);
 }
 
+// Numbers that do not fit their field are refused like other bad values (the conversion would
+// be undefined); numbers that fit are read as before, fractions truncated.
+TEST(JsonHelperTest, NumbersOutOfRangeForTheirFieldAreRefused) {
+    const char* refused[] = {
+        R"({"ID":1e300})", R"({"ID":-1e300})", R"({"ID":2147483648})", R"({"ID":-2147483649})", R"({"ID":3e9})",
+        R"({"ID":18446744073709551615})", R"({"Values":[1,1e19]})", R"({"Values":[-9.3e18]})",
+    };
+    for (const char* text : refused) EXPECT_THROW(JsonHelper::FromJson<Record>(text), nlohmann::json::exception) << text;
+    EXPECT_EQ(JsonHelper::FromJson<Record>(R"({"ID":2147483647})").ID, 2147483647);
+    EXPECT_EQ(JsonHelper::FromJson<Record>(R"({"ID":-2147483648.0})").ID, -2147483648);
+    EXPECT_EQ(JsonHelper::FromJson<Record>(R"({"ID":3.9})").ID, 3);
+    EXPECT_EQ(JsonHelper::FromJson<Record>(R"({"Values":[1.5,-2.5]})").Values, (std::vector<int>{1, -2}));
+}
+
 struct FakeVersion {
     struct Entry {
         std::string MD5;

@@ -1,5 +1,7 @@
 // The bundle cache on real zip bundles in the hotfix and packaged folders: lookups, misses,
 // release marks, merged loads, cache queues and lower-cased names.
+#include <SDL.h>
+
 #include <filesystem>
 
 #include "BundleFixture.h"
@@ -11,6 +13,7 @@
 #include "engine/assets/TemplateAsset.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/ZipWriter.h"
+#include "engine/platform/Platform.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace fs = std::filesystem;
@@ -225,6 +228,59 @@ TEST_F(CacheTest, TemplatesReachAssetsOfOtherBundlesThroughTheCache) {
     ASSERT_TRUE(h);
     ASSERT_TRUE(h->text);
     EXPECT_EQ(h->text->GetText(), "hello");
+}
+
+// A hotfix bundle whose bytes were damaged without changing its size: the update cannot tell,
+// the failed read is logged and marks the bundle, and the next start downloads it again.
+TEST_F(CacheTest, AFlippedByteInAHotfixBundleIsRepairedByTheNextStart) {
+    engine::ZipWriter zip;
+    zip.Add("greeting.txt", std::string(2000, 'g'), false);  // stored: the flipped byte is in the data
+    const std::string path = data.File("zip/hall.bin");
+    fs::create_directories(fs::path(path).parent_path());
+    ASSERT_TRUE(zip.Write(path));
+    const std::string bundle = test_support::ReadAll(path);
+    Publish("hall", 1, {{"hall/words", bundle}});
+    ASSERT_TRUE(Update("hall"));
+    std::string damaged = bundle;
+    damaged[100] = static_cast<char>(damaged[100] ^ 0x20);
+    data.Write("game/hall/words", damaged);
+
+    // The next start: the set looks up to date, the asset cannot be read.
+    RemoteBundleManager::Instance().ResetForTests();
+    ASSERT_TRUE(Update("hall"));
+    EXPECT_EQ(cdn.Hits(RemotePath("hall/words")), 1);
+    log->Clear();
+    EXPECT_EQ(am->GetAsset("hall/words", "greeting"), nullptr);
+    EXPECT_TRUE(log->Contains("【AssetManager】 【GetAsset】 'greeting.txt' in '" + Hotfix("hall/words") + "'"));
+    EXPECT_TRUE(log->Contains("hall/words is damaged; the next update downloads it again"));
+    EXPECT_TRUE(RemoteBundleManager::Instance().IsMarkedDamaged("hall/words"));
+
+    // The start after that repairs it.
+    am->UnloadBundle("hall/words");
+    am->UnloadAllBundle(true);
+    RemoteBundleManager::Instance().ResetForTests();
+    ASSERT_TRUE(Update("hall"));
+    EXPECT_EQ(cdn.Hits(RemotePath("hall/words")), 2);
+    EXPECT_EQ(test_support::ReadAll(Hotfix("hall/words")), bundle);
+    EXPECT_FALSE(RemoteBundleManager::Instance().IsMarkedDamaged("hall/words"));
+    EXPECT_EQ(Text(am->GetAsset("hall/words", "greeting")), std::string(2000, 'g'));
+}
+
+TEST_F(CacheTest, TheSystemsLowMemoryEventReachesTheCache) {
+    am->Load();
+    int notices = 0;
+    int id = engine::AssetStore::Get().SubscribeLowMemory([&] { ++notices; });
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_Event e{};
+    e.type = SDL_APP_LOWMEMORY;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    engine::Platform::Get().PumpEvents();
+    EXPECT_EQ(notices, 1);
+    bool seen = false;
+    for (auto& ev : engine::Platform::Get().Events()) seen = seen || ev.type == engine::PlatformEventType::LowMemory;
+    EXPECT_TRUE(seen);
+    engine::AssetStore::Get().UnsubscribeLowMemory(id);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST_F(BundleTest, AFreshInstallDownloadsTheSetAndStoresTheRemoteVersionFile) {
     for (auto& [name, bytes] : kHall) EXPECT_EQ(ReadAll(Hotfix(name)), bytes) << name;
     EXPECT_EQ(ReadAll(Hotfix("hall/Version.txt")), v.ToJson());
     EXPECT_FALSE(fs::exists(Hotfix("hall/se.download")));
-    EXPECT_FALSE(fs::exists(HotfixCommit::JournalPath(data.File("game/"))));
+    EXPECT_FALSE(fs::exists(HotfixCommit::JournalPath(data.File("game/"), "hall")));
     EXPECT_FLOAT_EQ(RemoteBundleManager::Instance().GetBundleSetLoadProgress("hall"), 1.0f);
     EXPECT_TRUE(RemoteBundleManager::Instance().isBundleSetChecked("hall"));
 

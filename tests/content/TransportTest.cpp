@@ -1,5 +1,6 @@
 // The download transport: attempts, region switching, statistics records, local files, progress,
 // and the sequential loader.
+#include <filesystem>
 #include <atomic>
 
 #include "ContentFixture.h"
@@ -160,11 +161,11 @@ TEST_F(TransportTest, HttpLoaderRunsTasksStrictlyInOrder) {
     });
     std::vector<std::string> order;
     auto& loader = HttpLoader::Instance();
-    loader.AsyncRequest(cn.Url("/a"), std::nullopt, std::nullopt, [&](const HttpLoaderMessage& m) {
-        order.push_back(m.Content);
+    loader.AsyncRequest(cn.Url("/a"), std::nullopt, std::nullopt, [&](const Message& m) {
+        order.push_back(m.Content().AsString());
         firstReturned = true;
     });
-    loader.AsyncRequest(cn.Url("/b"), std::nullopt, std::nullopt, [&](const HttpLoaderMessage& m) { order.push_back(m.Content); });
+    loader.AsyncRequest(cn.Url("/b"), std::nullopt, std::nullopt, [&](const Message& m) { order.push_back(m.Content().AsString()); });
     EXPECT_TRUE(test_support::RunFrames([&] { return order.size() == 2; }));
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
     EXPECT_TRUE(secondSawFirst);
@@ -190,16 +191,39 @@ TEST_F(TransportTest, HttpLoaderChecksMd5AndSaves) {
                  {"saved", cn.Url("/v"), std::nullopt, std::string("dl/v.txt"), HttpLoaderCode::Ok},
                  {"outside the data folder", cn.Url("/v"), std::nullopt, std::string("../v.txt"), HttpLoaderCode::Error},
                  {"not found", cn.Url("/gone"), std::nullopt, std::nullopt, HttpLoaderCode::Error}};
-    std::vector<HttpLoaderMessage> results;
+    // The results are message-centre messages: name, sender, "Status", "Dsp" and the content.
+    struct Seen {
+        std::string name, sender;
+        int status = -1;
+        std::string dsp, content;
+    };
+    std::vector<Seen> results;
     for (auto& c : cases)
-        HttpLoader::Instance().AsyncRequest(c.url, c.md5, c.save, [&](const HttpLoaderMessage& m) { results.push_back(m); });
+        HttpLoader::Instance().AsyncRequest(c.url, c.md5, c.save, [&](const Message& m) {
+            results.push_back({m.Name(), m.Sender().AsString(), static_cast<int>(m.Get("Status").AsInt(-1)), m.Get("Dsp").AsString(),
+                               m.Content().AsString()});
+        });
     ASSERT_TRUE(test_support::RunFrames([&] { return results.size() == std::size(cases); }));
-    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(results[i].Status, cases[i].status) << cases[i].name;
-    EXPECT_EQ(results[0].Content, body);
-    EXPECT_EQ(results[2].Dsp, "VerifyError Server:" + lower + " Load:" + upper);
-    EXPECT_EQ(results[3].Content, "");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(results[i].status, static_cast<int>(cases[i].status)) << cases[i].name;
+        EXPECT_EQ(results[i].name, "HTTP_LOADER") << cases[i].name;
+        EXPECT_EQ(results[i].sender, "HttpLoader") << cases[i].name;
+    }
+    EXPECT_EQ(results[0].content, body);
+    EXPECT_EQ(results[2].dsp, "VerifyError Server:" + lower + " Load:" + upper);
+    EXPECT_EQ(results[3].content, "");
     EXPECT_EQ(test_support::ReadAll(data.File("dl/v.txt")), body);
-    EXPECT_FALSE(results[5].Dsp.empty());
+    EXPECT_FALSE(results[5].dsp.empty());
+
+    // A saved body with the lower-case MD5 fails the same way and is not saved.
+    results.clear();
+    HttpLoader::Instance().AsyncRequest(cn.Url("/v"), lower, std::string("dl/w.txt"), [&](const Message& m) {
+        results.push_back({m.Name(), "", static_cast<int>(m.Get("Status").AsInt(-1)), m.Get("Dsp").AsString(), ""});
+    });
+    ASSERT_TRUE(test_support::RunFrames([&] { return results.size() == 1; }));
+    EXPECT_EQ(results[0].status, static_cast<int>(HttpLoaderCode::Error));
+    EXPECT_EQ(results[0].dsp, "VerifyError Server:" + lower + " Load:" + upper);
+    EXPECT_FALSE(std::filesystem::exists(data.File("dl/w.txt")));
 }
 
 }  // namespace

@@ -48,8 +48,9 @@ TEST(VersionConfig, WritesKeysInOrderWithoutIndentationAndReadsItBack) {
     v.ReSize();
     EXPECT_EQ(v.TotalSize, 15);
     EXPECT_EQ(v.ToJson(),
-              R"({"Version":2,"CodeVersion":1,"TotalSize":15,"FileInfoDict":{"hall/\"q\"":{"File":"hall/\"q\"","MD5":"00","Size":5},)"
-              R"("hall/se":{"File":"hall/se","MD5":"d41d8cd98f00b204e9800998ecf8427e","Size":10}}})");
+              R"({"Version":2,"CodeVersion":1,"TotalSize":15,"FileInfoDict":{)"
+              R"("hall/se":{"File":"hall/se","MD5":"d41d8cd98f00b204e9800998ecf8427e","Size":10},)"
+              R"("hall/\"q\"":{"File":"hall/\"q\"","MD5":"00","Size":5}}})");
     auto back = VersionConfig::FromJson(v.ToJson());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->FileInfoDict, v.FileInfoDict);

@@ -5,6 +5,8 @@
 #include "InteractionWorld.h"
 
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/collision3d/BoxCollider.h"
+#include "engine/ui/RectTransform.h"
 #include "interaction/Controller.h"
 
 namespace interaction_test {
@@ -317,6 +319,22 @@ TEST_F(ControllerDropTest, LostPointerEndsTheDrag) {
     EXPECT_EQ(Heard(), "A");
 }
 
+// An item switched off while pressed never hears that release; switched on again it takes the
+// next press instead of waiting for the old pointer forever.
+TEST_F(ControllerDropTest, SwitchedOffWhilePressedTakesTheNextPress) {
+    int downs = 0;
+    ctrl->SetOptEvent("PointDown", ActionEx([&](Value) { ++downs; }), false);
+    ctrl->SetOptEvent("EndDrag", ActionEx([](Value) {}), false);
+    Press({-6, 0});
+    item->SetActive(false);
+    Release({-6, 0});
+    item->SetActive(true);
+    Frames(1);
+    Press({-6, 0});
+    Release({-6, 0});
+    EXPECT_EQ(downs, 2);
+}
+
 // The delayed re-enable after a return leaves an item alone that went back to a pool meanwhile
 // and does nothing for an item that is gone.
 TEST_F(ControllerDropTest, ReturnSkipsPooledAndDestroyedItems) {
@@ -336,6 +354,75 @@ TEST_F(ControllerDropTest, ReturnSkipsPooledAndDestroyedItems) {
     Object::Destroy(other);
     RunUntil(Time::time() + 0.6);
     EXPECT_TRUE(Errors().empty());
+}
+
+}  // namespace
+}  // namespace interaction_test
+
+namespace interaction_test {
+namespace {
+
+using ControllerGeometryTest = InteractionWorld;
+
+// A world item with a 3D box collider is picked by the engine's 3D ray and judged against 3D
+// areas; its box is a trigger only while dragged.
+TEST_F(ControllerGeometryTest, WorldItemWithA3DBox) {
+    Node* item = Node::Create("Cube");
+    item->GetTransform()->SetPosition({-6, 0, 0});
+    auto* box = item->AddComponent<BoxCollider>();
+    auto* ctrl = item->AddComponent<Controller>();
+    ctrl->isDragEnable = true;
+    Node* area = Node::Create("Zone");
+    area->GetTransform()->SetPosition({4, 0, 0});
+    area->GetTransform()->SetLocalScale({3, 3, 3});
+    area->AddComponent<BoxCollider>();
+    int right = 0;
+    ctrl->SetTriggerArea(area, Controller::Callback([&] { ++right; }), false, true);
+    Frames(1);
+    EXPECT_EQ(ctrl->GetCollider(), box);
+    Press({-6, 0});
+    MoveTo({-6, 0}, {4, 0});
+    EXPECT_TRUE(box->GetIsTrigger());
+    Release({4, 0});
+    EXPECT_EQ(right, 1);
+    EXPECT_FALSE(box->GetIsTrigger());
+    EXPECT_NEAR(item->GetTransform()->GetPosition().x, 4, 1e-3);
+}
+
+// A canvas item on an overlay canvas follows the pointer with its pivot (plus DragOffset, no
+// grab offset) through the UI events, and is judged against areas of the same canvas.
+TEST_F(ControllerGeometryTest, CanvasItemFollowsThePointerInItsCanvas) {
+    Node* canvas = Load(R"({ "nodes": [
+        { "name": "Canvas", "transform": { "type": "RectTransform" },
+          "components": [ { "type": "Canvas", "fields": { "renderMode": 0 } }, { "type": "GraphicRaycaster" } ],
+          "children": [
+            { "name": "Card", "transform": { "type": "RectTransform", "fields": { "anchoredPosition": [-100, 0], "sizeDelta": [40, 40] } },
+              "components": [ { "type": "Image" }, { "type": "BoxCollider2D", "fields": { "size": [40, 40] } },
+                              { "type": "Controller", "fields": { "isDragEnable": true, "DragOffset": [0, 5, 0] } } ] },
+            { "name": "Slot", "transform": { "type": "RectTransform", "fields": { "anchoredPosition": [100, 0], "sizeDelta": [80, 80] } },
+              "components": [ { "type": "BoxCollider2D", "fields": { "size": [80, 80] } } ] }
+          ] } ] })");
+    Node* card = canvas->Find("Card");
+    auto* ctrl = card->GetComponent<Controller>();
+    std::vector<std::string> heard;
+    ctrl->SetTriggerArea(canvas->Find("Slot"), Controller::Callback([&] { heard.push_back("slot"); }), false, true);
+    ctrl->SetOptEvent("PointClick", ActionEx([&](Value) { heard.push_back("click"); }), false);
+    Frames(1);
+    EXPECT_TRUE(ctrl->IsUiCanvas);
+    ASSERT_TRUE(ctrl->canvasRect);
+    Input::InjectMouseButton(0, true, {95, 100});  // a little off the card's centre
+    Frames(2);
+    for (int i = 1; i <= 5; ++i) {
+        Input::InjectMouseMove({95.f + 40 * i, 100});
+        Frames(1);
+    }
+    Frames(2);
+    auto* rect = dynamic_cast<RectTransform*>(card->GetTransform());
+    EXPECT_NEAR(rect->GetAnchoredPosition().x, 295 - 200, 1e-3) << "the pivot is under the pointer";
+    EXPECT_NEAR(rect->GetAnchoredPosition().y, 5, 1e-3);
+    Input::InjectMouseButton(0, false, {295, 100});
+    Frames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"slot", "click"}));
 }
 
 }  // namespace

@@ -72,6 +72,8 @@ protected:
         RunEnv::ResetForTests();
         LuaCall::ResetForTests();
         InteractionSound::ResetForTests();
+        // Taps are counted, not played: the test world has no sound bundles.
+        InteractionSound::Install([](const std::string&, const std::string&) {});
         MultiTouchManager::SetTouchPlatform(std::nullopt);
         Application::SetPersistentDataPath(data.Path());
         World::Get().SetClock(std::make_unique<VirtualClock>(kStep));

@@ -13,6 +13,31 @@
 namespace interaction_test {
 namespace {
 
+// Stand-ins for the scrolling background and the flying mover, registered under their names:
+// they record what SetSpeed was given.
+class FlyStandIn : public Component {
+    SPROUT_OBJECT(FlyStandIn, Component)
+public:
+    Value speed;
+    float time = -1;
+    static void Reflect(TypeBuilder<FlyStandIn>& t) {
+        t.Base<Component>().Method("SetSpeed", [](FlyStandIn* f, Value v, float time) {
+            f->speed = v;
+            f->time = time;
+        });
+    }
+};
+class FlyScrollingStandIn : public FlyStandIn {
+    SPROUT_OBJECT(FlyScrollingStandIn, FlyStandIn)
+public:
+    static void Reflect(TypeBuilder<FlyScrollingStandIn>& t) { t.Base<FlyStandIn>(); }
+};
+class FlyMoveStandIn : public FlyStandIn {
+    SPROUT_OBJECT(FlyMoveStandIn, FlyStandIn)
+public:
+    static void Reflect(TypeBuilder<FlyMoveStandIn>& t) { t.Base<FlyStandIn>(); }
+};
+
 class LuaCallInteractionTest : public InteractionWorld {
 protected:
     void SetUp() override {
@@ -112,6 +137,27 @@ TEST_F(LuaCallInteractionTest, PhysicsEntries) {
     Run("LuaCall.RigidClearAllEvents(ball); LuaCall.ActiveForce(ball)");
     EXPECT_TRUE(bhv->collEvents.empty());
     EXPECT_TRUE(bhv->collLeaveEvents.empty());
+    EXPECT_TRUE(Errors().empty());
+}
+
+// SetRollSpeed tweens both movers of the node through their SetSpeed, the flying mover with z 0.
+TEST_F(LuaCallInteractionTest, RollSpeedReachesBothMovers) {
+    auto& r = TypeRegistry::Get();
+    r.Register<FlyStandIn>("FlyStandIn");
+    r.Register<FlyScrollingStandIn>("FlyScrolling");
+    r.Register<FlyMoveStandIn>("FlyMove");
+    auto* scroll = item->AddComponent<FlyScrollingStandIn>();
+    auto* move = item->AddComponent<FlyMoveStandIn>();
+    Run("LuaCall.SetRollSpeed(item, Vector2(3, 4), 0.5); LuaCall.SetRollSpeed(basket, Vector2(1, 1), 1)");
+    EXPECT_FLOAT_EQ(scroll->time, 0.5f);
+    EXPECT_FLOAT_EQ(move->time, 0.5f);
+    Vector2 v2;
+    Vector3 v3{9, 9, 9};
+    ASSERT_TRUE(FromValue(scroll->speed, v2));
+    ASSERT_TRUE(FromValue(move->speed, v3));
+    EXPECT_FLOAT_EQ(v2.y, 4);
+    EXPECT_FLOAT_EQ(v3.x, 3);
+    EXPECT_FLOAT_EQ(v3.z, 0);
     EXPECT_TRUE(Errors().empty());
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The interaction test world with the mini-game layer registered, a stand-in skeletal animation
-// that records what it is asked to play, the events of the road and bubble games translated, and
-// a recorder of events sent on the bus.
+// The drawing test world (headless 400x200 screen, 20 pixels per world unit, the origin at
+// screen (200, 100)) with the mini-game layer registered, a stand-in skeletal animation that
+// records what it is asked to play, the mini-games' event names translated, a recorder of events
+// sent on the bus and a seeded random source.
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@
 #include "minigames/MinigameTypes.h"
 #include "services/EventMgr.h"
 #include "services/EvtParam.h"
-#include "tests/interaction/InteractionWorld.h"
+#include "tests/drawing/DrawingWorld.h"
 
 namespace minigames_test {
 
@@ -22,15 +23,20 @@ class SkeletonAnimation : public Component {
 public:
     std::vector<std::string> calls;
     std::vector<double> times;
+    double duration = 1;
     void SetAnimation(int track, std::string name, bool loop) {
         calls.push_back(std::to_string(track) + " " + name + (loop ? " loop" : " once"));
         times.push_back(Time::time());
     }
-    void SetSkin(std::string name) { calls.push_back("skin " + name); times.push_back(Time::time()); }
+    void SetSkin(std::string name) {
+        calls.push_back("skin " + name);
+        times.push_back(Time::time());
+    }
     double GetAnimationDuration(std::string) { return duration; }
-    double duration = 1;
     static void Reflect(TypeBuilder<SkeletonAnimation>& t) {
-        t.Base<Component>().Method("SetAnimation", &SkeletonAnimation::SetAnimation).Method("SetSkin", &SkeletonAnimation::SetSkin)
+        t.Base<Component>()
+            .Method("SetAnimation", &SkeletonAnimation::SetAnimation)
+            .Method("SetSkin", &SkeletonAnimation::SetSkin)
             .Method("GetAnimationDuration", &SkeletonAnimation::GetAnimationDuration);
     }
 };
@@ -40,20 +46,30 @@ struct Heard {
     Value data;
 };
 
-class MinigameWorld : public interaction_test::InteractionWorld {
+class MinigameWorld : public drawing_test::DrawingWorld {
 protected:
     void SetUp() override {
-        InteractionWorld::SetUp();
+        DrawingWorld::SetUp();
         auto& r = TypeRegistry::Get();
         RegisterMinigameTypes(r);
         r.Register<SkeletonAnimation>();
         Env().RefreshTypes();
-        Run("EventMsg = {}; for _, k in ipairs({'GravityMove', 'ZebraBlow', 'EvtCtrMove', 'EvtAddBody', 'EvtClearBody',"
-            " 'EvtSnakeStart', 'EvtSnakePause', 'EvtEat', 'EvtCakeRestore', 'EvtFishStart', 'EvtOpenNetBag', 'EvtFishOut',"
-            " 'EvtOnClickFish', 'EventOnCatchFish', 'EvtOnFishEscape'}) do EventMsg[k] = k end");
         MiniRandom::Seed(7);
+        // The event names of the fish, snake, bubble and road games, before the bus is first used.
+        Run("EventMsg = EventMsg or {}; for _, k in ipairs({'GravityMove', 'ZebraBlow', 'EvtCtrMove', 'EvtAddBody',"
+            " 'EvtClearBody', 'EvtSnakeStart', 'EvtSnakePause', 'EvtEat', 'EvtCakeRestore', 'EvtFishStart',"
+            " 'EvtOpenNetBag', 'EvtFishOut', 'EvtOnClickFish', 'EventOnCatchFish', 'EvtOnFishEscape'})"
+            " do EventMsg[k] = k end");
     }
-    // Records every send of these events, in order.
+    template <class T>
+    T* Make(const std::string& name, Vector3 at = {}, Node* parent = nullptr) {
+        Node* n = Node::Create(name, parent ? parent->GetTransform() : nullptr);
+        n->GetTransform()->SetPosition(at);
+        return n->AddComponent<T>();
+    }
+    static Vector3 Pos(Component* c) { return c->GetNode()->GetTransform()->GetPosition(); }
+
+    // Records every send of `names`, in order.
     void Listen(std::initializer_list<const char*> names) {
         for (const char* name : names) {
             std::string n = name;

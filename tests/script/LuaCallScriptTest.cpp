@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "script/FwLuaRun.h"
+#include "content/AssetManager.h"
 #include "services/EventMgr.h"
 
 namespace luacall_test {
@@ -23,6 +24,8 @@ protected:
 };
 
 TEST_F(LuaCallScriptTest, ALevelScriptWiresItsNodesAndCleansUp) {
+    // The click sound's bundle is known to have no such clip: a silent click, not an error.
+    AssetManager::Instance()->BuildBundleCacheData("hall/sound/com").Cache["ui_click"];
     Node* level = Load(R"({ "nodes": [ { "name": "Level",
         "components": [ { "type": "FwLuaRun", "fields": { "luaScripts": [ { "asset": "Level.lua" } ] } } ],
         "children": [

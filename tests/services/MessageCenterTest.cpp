@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "ServicesFixture.h"
-#include "services/Message.h"
+#include "boot/Message.h"
 #include "services/MessageCenter.h"
-#include "services/MsgType.h"
+#include "boot/MsgType.h"
 
 namespace services_test {
 namespace {

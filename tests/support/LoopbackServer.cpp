@@ -27,6 +27,7 @@ struct LoopbackServer::Impl {
         if (q != std::string::npos) in.query = req.target.substr(q + 1);
         for (auto& [k, v] : req.params) in.params[k] = v;
         in.body = req.body;
+        if (req.has_header("Range")) in.range = req.get_header_value("Range");
         Handler handler;
         {
             std::lock_guard lock(mutex);
@@ -41,6 +42,38 @@ struct LoopbackServer::Impl {
             out.status = 404;
         res.status = out.status;
         if (!out.location.empty()) res.set_header("Location", out.location);
+        if (out.ignoreRange || out.cutAfter > 0) {
+            auto body = std::make_shared<std::string>(std::move(out.body));
+            const size_t chunk = out.chunkSize ? out.chunkSize : 4096;
+            const size_t cut = out.cutAfter;
+            const int delay = out.chunkDelayMs;
+            auto pause = [this, delay] {
+                if (delay <= 0) return true;
+                std::unique_lock lock(mutex);
+                return !stopped.wait_for(lock, std::chrono::milliseconds(delay), [this] { return stopping; });
+            };
+            if (cut > 0) {
+                // Sized as the whole body, then the connection drops after `cut` bytes.
+                res.set_content_provider(body->size(), out.contentType.c_str(),
+                                         [body, chunk, cut, pause](size_t offset, size_t length, httplib::DataSink& sink) {
+                                             if (!pause() || offset >= cut) return false;
+                                             const size_t n = std::min({chunk, length, cut - offset});
+                                             sink.write(body->data() + offset, n);
+                                             return true;
+                                         });
+            } else {
+                auto sent = std::make_shared<size_t>(0);
+                res.set_chunked_content_provider(out.contentType.c_str(), [body, chunk, sent, pause](size_t, httplib::DataSink& sink) {
+                    if (!pause()) return false;
+                    const size_t n = std::min(chunk, body->size() - *sent);
+                    if (n > 0) sink.write(body->data() + *sent, n);
+                    *sent += n;
+                    if (*sent >= body->size()) sink.done();
+                    return true;
+                });
+            }
+            return;
+        }
         if (out.chunkDelayMs <= 0) {
             res.set_content(out.body, out.contentType.c_str());
             return;

@@ -22,6 +22,7 @@ namespace test_support {
 struct LoopRequest {
     std::string method;
     std::string path;
+    std::string range;  // the Range header ("" when none)
     std::string query;  // the raw query, without "?"
     std::map<std::string, std::string> params;
     std::string body;
@@ -35,6 +36,11 @@ struct LoopReply {
     // When > 0 the body is sent in pieces of `chunkSize` bytes with this pause between them.
     int chunkDelayMs = 0;
     size_t chunkSize = 4096;
+    // Answers every request with the whole body and status 200, as a server that does not
+    // support ranges does (the body is sent chunked, so no range is applied to it).
+    bool ignoreRange = false;
+    // When > 0, the connection is cut after this many bytes of the body.
+    size_t cutAfter = 0;
 };
 
 class LoopbackServer {

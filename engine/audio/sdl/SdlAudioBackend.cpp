@@ -2,6 +2,10 @@
 // mixer chunk kept with the clip. Channels are added when all are busy.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <cmath>
@@ -30,10 +34,23 @@ public:
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     bool Open(std::string* error) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-            Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            if (error) *error = SDL_GetError();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The sound libraries under SDL print their own complaints to standard error when there
+        // is no device; the caller writes one warning line instead.
+        std::fflush(stderr);
+        int saved = dup(STDERR_FILENO);
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+        std::string why = ok ? "" : SDL_GetError();
+        if (!ok) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        std::fflush(stderr);
+        if (saved >= 0) {
+            dup2(saved, STDERR_FILENO);
+            close(saved);
+        }
+        if (null >= 0) close(null);
+        if (!ok) {
+            if (error) *error = why;
             return false;
         }
         Mix_QuerySpec(&freq_, &format_, &channels_);

@@ -33,6 +33,11 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::ForWindow(SDL_Window* window) 
         Log::Warning(std::string("render: no renderer for the window (") + SDL_GetError() + ")");
         return nullptr;
     }
+    return ForRenderer(r);
+}
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::ForRenderer(SDL_Renderer* r) {
+    if (!r) return nullptr;
     std::unique_ptr<SdlRenderDevice> d(new SdlRenderDevice());
     d->renderer_ = r;
     SDL_GetRendererOutputSize(r, &d->width_, &d->height_);

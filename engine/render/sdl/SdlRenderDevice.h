@@ -1,6 +1,7 @@
 #pragma once
-// The SDL2 renderer backend: on a window, or on an off-screen surface with SDL's software
-// renderer (headless runs and tests), so both run the same drawing code.
+// The SDL2 renderer backend: on a window (its GPU renderer), or on an off-screen surface with
+// SDL's software renderer when asked for (RenderDeviceOptions); headless runs otherwise draw
+// with our own rasteriser (render/soft).
 #include <set>
 
 #include "engine/render/RenderDevice.h"
@@ -16,6 +17,8 @@ class SdlRenderDevice : public RenderDevice {
 public:
     // A renderer on a window (nullptr when SDL cannot make one).
     static std::unique_ptr<SdlRenderDevice> ForWindow(SDL_Window* window);
+    // A device on a window's renderer, which it takes over.
+    static std::unique_ptr<SdlRenderDevice> ForRenderer(SDL_Renderer* renderer);
     // A software renderer drawing into a width x height surface.
     static std::unique_ptr<SdlRenderDevice> Offscreen(int width, int height);
     ~SdlRenderDevice() override;

@@ -1,6 +1,8 @@
 // The content packer: bundles and version files from a source folder, names, errors and the
 // command line's exit codes.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -8,11 +10,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/pack/ContentPacker.h"
+#include "content/ContentSignature.h"
 #include "content/VersionConfig.h"
 #include "engine/assets/Bundle.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/net/Md5.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestSigningKey.h"
 
 using namespace sprout;
 using test_support::ReadAll;
@@ -39,6 +43,8 @@ protected:
         ContentPacker p(*o);
         errors.clear();
         p.SetReporters([](const std::string&) {}, [&](const std::string& e) { errors.push_back(e); });
+        warnings.clear();
+        p.SetWarningReporter([&](const std::string& w) { warnings.push_back(w); });
         return p.Run();
     }
     std::optional<VersionConfig> Version(const std::string& set) {
@@ -46,7 +52,26 @@ protected:
     }
     TempDir src;
     std::vector<std::string> errors;
+    std::vector<std::string> warnings;
 };
+
+// Every file that is left out is named once, with why; the packing itself still succeeds.
+TEST_F(ContentPackerTest, IgnoredFilesAreNamedInWarnings) {
+    src.Write("content/README.md", "notes");
+    ASSERT_TRUE(Pack()) << (errors.empty() ? "" : errors[0]);
+    auto named = [&](const std::string& fragment, const std::string& why) {
+        return std::count_if(warnings.begin(), warnings.end(), [&](const std::string& w) {
+            return w.find(fragment) != std::string::npos && w.find(why) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(named("README.md", "only folders"), 1);
+    EXPECT_EQ(named(".DS_Store", "names starting with '.'"), 1);
+    EXPECT_EQ(named(".git", "names starting with '.'"), 1);
+    EXPECT_EQ(warnings.size(), 3u);
+    // --quiet keeps them back.
+    ASSERT_TRUE(Pack({"--quiet"}));
+    EXPECT_TRUE(warnings.empty());
+}
 
 TEST_F(ContentPackerTest, WritesBundlesAndVersionFilesThatDescribeThem) {
     ASSERT_TRUE(Pack({"--version", "7", "--code-version", "3"})) << (errors.empty() ? "" : errors[0]);
@@ -157,6 +182,30 @@ TEST_F(ContentPackerTest, TheCommandLineExplainsItselfAndExitsWithItsStatus) {
     EXPECT_NE(out.find("sprout-pack: error:"), std::string::npos);
     EXPECT_EQ(RunPack(src.File("content") + " " + src.File("out"), &out), 0);
     EXPECT_NE(out.find("hall: 2 bundles"), std::string::npos);
+}
+
+// --sign writes a detached signature of each set's exact "Version.txt"; the device-side check
+// accepts it with the matching public key and refuses it for a changed file.
+TEST_F(ContentPackerTest, SigningWritesADetachedSignatureOfEachVersionFile) {
+    test_support::TestSigningKey key(src.Path(), "key");
+    const std::string priv = key.privateFile, pub = key.publicFile;
+
+    ASSERT_TRUE(Pack({"--sign", priv}));
+    ContentSignature::SetPublicKeyFile(pub);
+    for (const char* set : {"hall", "level1"}) {
+        const std::string text = ReadAll(src.File("out/" + std::string(set) + "/Version.txt"));
+        const std::string sig = ReadAll(src.File("out/" + std::string(set) + "/Version.txt.sig"));
+        EXPECT_EQ(ContentSignature::Verify(text, sig), "") << set;
+        EXPECT_NE(ContentSignature::Verify(text + " ", sig), "") << set;
+    }
+    ContentSignature::SetPublicKeyFile("");
+
+    // A key that cannot sign fails the run before anything is written.
+    std::filesystem::remove_all(src.File("out"));
+    EXPECT_FALSE(Pack({"--sign", pub}));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("holds no private key"), std::string::npos) << errors[0];
+    EXPECT_FALSE(std::filesystem::exists(src.File("out/hall/Version.txt")));
 }
 
 }  // namespace

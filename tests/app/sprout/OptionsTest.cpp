@@ -57,3 +57,49 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// The flags for authors: their values and the errors of bad ones.
+TEST(OptionsTest, AuthorFlags) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {{"--reference"}, nullptr},
+        {{"--reference", "out.md", "--headless"}, nullptr},
+        {{"--reference", "--headless"}, nullptr},
+        {{"--log-level", "debug", "--log-file", "run.log", "--watch", "--no-error-overlay", "--version"}, nullptr},
+        {{"--log-level", "loud"}, "--log-level takes error, warning, info or debug, not 'loud'"},
+        {{"--log-file"}, "--log-file needs a value"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto o = sprout::ParseOptions(c.args, error);
+        if (c.error) {
+            EXPECT_FALSE(o);
+            EXPECT_EQ(error, c.error);
+        } else {
+            EXPECT_TRUE(o) << error;
+        }
+    }
+    std::string error;
+    auto o = sprout::ParseOptions({"--reference", "--headless"}, error);
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->reference);
+    EXPECT_EQ(o->referenceFile, "") << "a flag after --reference is not its file";
+    EXPECT_TRUE(o->headless);
+    o = sprout::ParseOptions({"--reference", "out.md", "--fps", "30", "--error-overlay"}, error);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->referenceFile, "out.md");
+    EXPECT_TRUE(o->fpsGiven);
+    EXPECT_EQ(o->errorOverlay, 1);
+    o = sprout::ParseOptions({}, error);
+    ASSERT_TRUE(o);
+    EXPECT_FALSE(o->fpsGiven);
+    EXPECT_EQ(o->errorOverlay, -1);
+    EXPECT_EQ(sprout::VersionText().rfind("sprout ", 0), 0u);
+}
+
+}  // namespace

@@ -2,7 +2,9 @@
 // clock (silent backend), including pause, loop, seek, and a clip freed while it plays.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
@@ -10,6 +12,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -272,6 +275,42 @@ TEST_F(AudioSourceTest, PlayOnAwakeAndNames) {
     EXPECT_FALSE(s->IsPlaying());
     clip->SetName("Hall/Sound/Comui_click");
     EXPECT_EQ(s->GetClip()->GetName(), "Hall/Sound/Comui_click");
+}
+
+}  // namespace
+
+namespace {
+
+// Without a sound device the run says so in one warning line and nothing else reaches standard
+// error (the sound libraries' own complaints are held back).
+TEST(AudioDeviceTest, NoDeviceIsOneWarningAndNoNoise) {
+    using namespace engine;
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = old ? old : "";
+    // An unknown driver, and the usual one on a machine without a sound card (where the library
+    // under it prints its own complaints).
+    for (const char* driver : {"no-such-driver", "alsa"}) {
+        SCOPED_TRACE(driver);
+        World::Reset();
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        auto sink = std::make_shared<CaptureSink>();
+        Log::AddSink(sink);
+        ::testing::internal::CaptureStderr();
+        AudioSystem::Install(World::Get(), AudioBackendKind::Auto);
+        std::string noise = ::testing::internal::GetCapturedStderr();
+        Log::RemoveSink(sink);
+        bool opened = std::string(AudioSystem::Get().Backend().Name()) != "silent";
+        AudioSystem::Install(World::Get(), AudioBackendKind::Silent);
+        World::Reset();
+        if (opened) continue;  // this machine has a device for that driver
+        auto warnings = sink->Texts(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].rfind("audio: no sound device (", 0), 0u) << warnings[0];
+        // Standard error carries the one log line and nothing from below.
+        EXPECT_EQ(noise, "[warning] " + warnings[0] + "\n");
+    }
+    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

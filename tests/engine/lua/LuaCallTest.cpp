@@ -205,3 +205,21 @@ TEST_F(LuaCall, MethodsBeyondTheTrampolinePool) {
 
 }  // namespace
 }  // namespace sprout_test
+
+namespace sprout_test {
+
+// pairs() over a class table lists its declared static members (methods as functions, static
+// fields with their values) and what scripts added, each once.
+TEST_F(LuaTest, PairsOverAStaticClassListsItsMembers) {
+    Run("Velodar.Tools.Extra = 7");
+    Value listed = Run(R"(
+        local names, n = {}, 0
+        for k, v in pairs(Velodar.Tools) do names[#names + 1] = k .. "=" .. type(v); n = n + 1 end
+        table.sort(names)
+        return table.concat(names, ",") .. ";" .. n)");
+    EXPECT_EQ(listed.AsString(), "Extra=number,Twice=function,used=number;3");
+    // A listed function is the callable member.
+    EXPECT_EQ(Run("for k, v in pairs(Velodar.Tools) do if k == 'Twice' then return v(4) end end").AsInt(), 8);
+}
+
+}  // namespace sprout_test

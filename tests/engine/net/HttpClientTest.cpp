@@ -272,4 +272,103 @@ TEST_F(HttpClientTest, FetchWorksOnAWorkerThread) {
     EXPECT_EQ(r.Text(), "worker");
 }
 
+
+// Resumable downloads: what is in the file already is kept when the server sends the rest (206),
+// replaced when it sends everything (200), and the MD5 always covers the whole file.
+TEST_F(HttpClientTest, ResumableFilesAskForTheRestAndStartOverOn200) {
+    test_support::TempDir dir;
+    const std::string body = std::string(5000, 'a') + std::string(5000, 'b');
+    server.Serve("/ranged", body);
+    server.Handle("/whole", [body](const test_support::LoopRequest&, test_support::LoopReply& r) {
+        r.body = body;
+        r.ignoreRange = true;
+    });
+    dir.Write("src.bin", body);
+    struct Case {
+        const char* name;
+        std::string url;
+        std::string already;
+        std::string range;  // the Range header sent; "" for none
+    } cases[] = {
+        {"fresh", server.Url("/ranged"), "", ""},
+        {"206", server.Url("/ranged"), body.substr(0, 3000), "bytes=3000-"},
+        {"200", server.Url("/whole"), body.substr(0, 3000), "bytes=3000-"},
+        {"file", "file://" + dir.File("src.bin"), body.substr(0, 7000), ""},
+    };
+    for (auto& c : cases) {
+        const std::string target = dir.File(std::string(c.name) + ".download");
+        if (!c.already.empty()) dir.Write(std::string(c.name) + ".download", c.already);
+        const size_t before = server.Requests().size();
+        HttpRequest req;
+        req.url = c.url;
+        req.resumableFile = target;
+        req.expectSize = static_cast<int64_t>(body.size());
+        req.expectMd5 = engine::Md5::Hex(body);
+        HttpResponse r = Await(HttpClient::Get().Send(req));
+        EXPECT_TRUE(r.Ok()) << c.name << ": " << r.errorText;
+        EXPECT_EQ(r.size, static_cast<int64_t>(body.size())) << c.name;
+        EXPECT_EQ(r.md5, engine::Md5::Hex(body)) << c.name;
+        EXPECT_TRUE(test_support::ReadAll(target) == body) << c.name;
+        auto requests = server.Requests();
+        if (requests.size() > before) {
+            EXPECT_EQ(requests.back().range, c.range) << c.name;
+        }
+    }
+}
+
+TEST_F(HttpClientTest, ACutTransferKeepsItsPartAndAFailedCheckRemovesIt) {
+    test_support::TempDir dir;
+    const std::string body(20000, 'x');
+    server.Handle("/cut", [body](const test_support::LoopRequest& q, test_support::LoopReply& r) {
+        r.body = body;
+        if (q.range.empty()) r.cutAfter = 8192;
+    });
+    const std::string target = dir.File("b.download");
+    HttpRequest req;
+    req.url = server.Url("/cut");
+    req.resumableFile = target;
+    req.expectSize = static_cast<int64_t>(body.size());
+    HttpResponse first = Await(HttpClient::Get().Send(req));
+    EXPECT_EQ(first.error, HttpError::Network);
+    const auto kept = std::filesystem::file_size(target);
+    EXPECT_GT(kept, 0u);
+    EXPECT_LT(kept, body.size());
+    HttpResponse second = Await(HttpClient::Get().Send(req));
+    EXPECT_TRUE(second.Ok()) << second.errorText;
+    EXPECT_EQ(server.Requests().back().range, "bytes=" + std::to_string(kept) + "-");
+    EXPECT_TRUE(test_support::ReadAll(target) == body);
+
+    // Other bytes than expected: the file goes, so nothing wrong is ever resumed.
+    req.expectMd5 = engine::Md5::Hex("something else");
+    req.url = server.Url("/whole");
+    server.Serve("/whole", body);
+    std::filesystem::remove(target);
+    HttpResponse bad = Await(HttpClient::Get().Send(req));
+    EXPECT_EQ(bad.error, HttpError::Verify);
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+// A stall limit lets a slow body finish as long as bytes keep coming; a whole-transfer limit
+// of the same length does not.
+TEST_F(HttpClientTest, AStallLimitOnlyEndsTransfersThatStopMoving) {
+    server.Handle("/slow", [](const test_support::LoopRequest&, test_support::LoopReply& r) {
+        r.body = std::string(3000, 's');
+        r.chunkSize = 250;
+        r.chunkDelayMs = 250;  // about 3 s in all
+    });
+    HttpRequest req;
+    req.url = server.Url("/slow");
+    req.timeoutSeconds = 2;
+    HttpResponse whole = Await(HttpClient::Get().Send(req));
+    EXPECT_EQ(whole.error, HttpError::Timeout);
+    req.stallTimeout = true;
+    HttpResponse stall = Await(HttpClient::Get().Send(req));
+    EXPECT_TRUE(stall.Ok()) << stall.errorText;
+    EXPECT_EQ(stall.size, 3000);
+    server.Hang("/silent");
+    req.url = server.Url("/silent");
+    HttpResponse silent = Await(HttpClient::Get().Send(req));
+    EXPECT_EQ(silent.error, HttpError::Timeout);
+}
+
 }  // namespace

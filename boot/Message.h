@@ -1,6 +1,10 @@
 #pragma once
 // A named message with a sender, a content object and a string-keyed data dictionary (made on
-// first write). Enumerates as its key/value pairs. Send() dispatches it through MessageCenter.
+// first write). Enumerates as its key/value pairs. Send() dispatches it through the message
+// centre (services/MessageCenter installs itself as the dispatcher when it starts; before that
+// nobody can be listening, and Send does nothing). It lives at the bottom of the shell so that
+// lower subsystems can build and hand out messages too (HttpLoader's results).
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +45,7 @@ public:
     void Add(const std::string& key, engine::Value value) { Set(key, std::move(value)); }
     void Remove(std::string_view key);
     void Send();
+    static void SetDispatcher(std::function<void(Message&)> dispatcher);
 
     engine::ValueMap::const_iterator begin() const;
     engine::ValueMap::const_iterator end() const;

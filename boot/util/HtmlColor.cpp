@@ -1,4 +1,4 @@
-#include "script/HtmlColor.h"
+#include "boot/util/HtmlColor.h"
 
 #include <cctype>
 #include <cstdint>
@@ -6,12 +6,12 @@
 
 namespace {
 
-struct Named {
+struct NamedColor {
     const char* name;
     uint32_t rgb;
 };
 
-const Named kNames[] = {
+const NamedColor kColorNames[] = {
     {"red", 0xFF0000},     {"cyan", 0x00FFFF},      {"blue", 0x0000FF},   {"darkblue", 0x00008B},
     {"lightblue", 0xADD8E6}, {"purple", 0x800080},  {"yellow", 0xFFFF00}, {"lime", 0x00FF00},
     {"fuchsia", 0xFF00FF}, {"white", 0xFFFFFF},     {"silver", 0xC0C0C0}, {"grey", 0x808080},
@@ -20,7 +20,7 @@ const Named kNames[] = {
     {"teal", 0x008080},    {"aqua", 0x00FFFF},      {"magenta", 0xFF00FF},
 };
 
-int HexDigit(char c) {
+int ColorHexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -37,7 +37,7 @@ bool HtmlColor::TryParse(std::string_view text, engine::Color& out) {
         if (n != 3 && n != 4 && n != 6 && n != 8) return false;
         int digits[8];
         for (size_t i = 0; i < n; ++i)
-            if ((digits[i] = HexDigit(hex[i])) < 0) return false;
+            if ((digits[i] = ColorHexDigit(hex[i])) < 0) return false;
         float channel[4] = {1, 1, 1, 1};
         bool shortForm = n <= 4;
         size_t channels = shortForm ? n : n / 2;
@@ -50,7 +50,7 @@ bool HtmlColor::TryParse(std::string_view text, engine::Color& out) {
     }
     std::string lower(text);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const Named& named : kNames) {
+    for (const NamedColor& named : kColorNames) {
         if (lower == named.name) {
             out = engine::Color::FromRGBA32((named.rgb << 8) | 0xFF);
             return true;

@@ -1,9 +1,8 @@
-#include "services/Message.h"
+#include "boot/Message.h"
 
 #include "engine/core/Log.h"
 #include "engine/reflect/Marshal.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "services/MessageCenter.h"
 
 using engine::Value;
 
@@ -54,7 +53,18 @@ void Message::Remove(std::string_view key) {
     if (dicDatas) dicDatas->erase(std::string(key));
 }
 
-void Message::Send() { MessageCenter::Instance().SendMessage(*this); }
+namespace {
+std::function<void(Message&)>& Dispatcher() {
+    static std::function<void(Message&)> dispatcher;
+    return dispatcher;
+}
+}  // namespace
+
+void Message::SetDispatcher(std::function<void(Message&)> dispatcher) { Dispatcher() = std::move(dispatcher); }
+
+void Message::Send() {
+    if (auto& d = Dispatcher()) d(*this);
+}
 
 engine::ValueMap::const_iterator Message::begin() const { return dicDatas ? dicDatas->cbegin() : NoData().cbegin(); }
 engine::ValueMap::const_iterator Message::end() const { return dicDatas ? dicDatas->cend() : NoData().cend(); }

@@ -1,0 +1,3 @@
+#pragma once
+// The empty base of UI window classes.
+class UiBase {};

@@ -1,0 +1,1 @@
+sprout_fuzzer(fuzz_soft_raster SoftRasterFuzz.cpp DEPS engine_render)

@@ -1,0 +1,1 @@
+sprout_fuzzer(fuzz_timeline TimelineFuzz.cpp DEPS engine_timeline)
