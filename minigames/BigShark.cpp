@@ -12,10 +12,7 @@ using engine::Vector3;
 
 void BigShark::OnStart() { m_trans = GetNode()->GetTransform(); }
 
-void BigShark::SetCamera(engine::Transform* cam) {
-    m_camera = cam ? cam->GetNode()->GetComponent<engine::Camera>() : nullptr;
-    if (!m_camera) engine::Log::Error("There is no Camera Component");
-}
+void BigShark::SetCamera(engine::Transform* cam) { m_camera = RunnerSteer::CameraOf(cam); }
 
 void BigShark::SetMoveTarget(float x, float y) {
     m_lastTargetPos = Vector3(x, y, GetNode()->GetTransform()->GetPosition().z);
@@ -32,13 +29,10 @@ void BigShark::OnTick() {
     RunnerSteer::State s{m_lastTargetPos, m_addtiveMove};
     RunnerSteer::PointerTarget(cam, canOperation, me, s);
     RunnerSteer::Steer(me, s, addtiveSpeed, dt);
-    const Vector3 low = RunnerSteer::ViewToWorld(cam, me, border.x, border.y);
     const float v = m_cameraChasing ? viewportXMax * 0.9f : viewportXMax;
-    const float catchX = RunnerSteer::ViewToWorld(cam, me, v, v).x;
     bool clampedLeft = false;
-    const bool chased = RunnerSteer::Horizontal(me, cam, low.x, catchX, addtiveSpeed, dt, &clampedLeft);
+    const bool chased = RunnerSteer::Limit(me, cam, border, nullptr, v, addtiveSpeed, dt, &clampedLeft);
     if (!clampedLeft) m_cameraChasing = chased;
-    RunnerSteer::Vertical(me, low.y, false, 0);
 }
 
 void BigShark::Reflect(engine::TypeBuilder<BigShark>& t) {

@@ -14,10 +14,7 @@ using engine::Vector3;
 
 void FreeRunning::OnStart() { m_trans = GetNode()->GetTransform(); }
 
-void FreeRunning::SetCamera(engine::Transform* cam) {
-    m_camera = cam ? cam->GetNode()->GetComponent<engine::Camera>() : nullptr;
-    if (!m_camera) engine::Log::Error("There is no Camera Component");
-}
+void FreeRunning::SetCamera(engine::Transform* cam) { m_camera = RunnerSteer::CameraOf(cam); }
 
 void FreeRunning::SetMoveTarget(float x, float y) {
     m_lastTargetPos = Vector3(x, y, GetNode()->GetTransform()->GetPosition().z);
@@ -70,11 +67,7 @@ void FreeRunning::OnTick() {
         return;
     }
     RunnerSteer::Steer(me, s, addtiveSpeed, dt);
-    const Vector3 low = RunnerSteer::ViewToWorld(cam, me, border.x, border.y);
-    const float high = RunnerSteer::ViewToWorld(cam, me, borderMax.x, borderMax.y).y;
-    const float catchX = RunnerSteer::ViewToWorld(cam, me, SpeedUpPosx, SpeedUpPosx).x;
-    RunnerSteer::Horizontal(me, cam, low.x, catchX, addtiveSpeed, dt, nullptr);
-    RunnerSteer::Vertical(me, low.y, true, high);
+    RunnerSteer::Limit(me, cam, border, &borderMax.y, SpeedUpPosx, addtiveSpeed, dt, nullptr);
 }
 
 void FreeRunning::Reflect(engine::TypeBuilder<FreeRunning>& t) {

@@ -15,10 +15,7 @@ void GreenFrog::OnStart() {
     skelAnim = GetNode()->GetTransform()->GetChild(0);
 }
 
-void GreenFrog::SetCamera(engine::Transform* cam) {
-    m_camera = cam ? cam->GetNode()->GetComponent<engine::Camera>() : nullptr;
-    if (!m_camera) engine::Log::Error("There is no Camera Component");
-}
+void GreenFrog::SetCamera(engine::Transform* cam) { m_camera = RunnerSteer::CameraOf(cam); }
 
 void GreenFrog::SetMoveTarget(float x, float y) {
     m_lastTargetPos = Vector3(x, y, GetNode()->GetTransform()->GetPosition().z);
@@ -35,11 +32,7 @@ void GreenFrog::OnTick() {
     RunnerSteer::State s{m_lastTargetPos, m_addtiveMove};
     RunnerSteer::PointerTarget(cam, canOperation, me, s);
     RunnerSteer::Steer(me, s, addtiveSpeed, dt);
-    const Vector3 low = RunnerSteer::ViewToWorld(cam, me, border.x, border.y);
-    const float high = RunnerSteer::ViewToWorld(cam, me, borderMax.x, borderMax.y).y;
-    const float catchX = RunnerSteer::ViewToWorld(cam, me, kCatchUp, kCatchUp).x;
-    RunnerSteer::Horizontal(me, cam, low.x, catchX, addtiveSpeed, dt, nullptr);
-    RunnerSteer::Vertical(me, low.y, true, high);
+    RunnerSteer::Limit(me, cam, border, &borderMax.y, kCatchUp, addtiveSpeed, dt, nullptr);
 }
 
 void GreenFrog::Reflect(engine::TypeBuilder<GreenFrog>& t) {

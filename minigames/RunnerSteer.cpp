@@ -1,5 +1,6 @@
 #include "minigames/RunnerSteer.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -69,4 +70,20 @@ void RunnerSteer::Vertical(engine::Transform* me, float lowY, bool hasUpper, flo
         p.y = highY;
         me->SetPosition(p);
     }
+}
+
+bool RunnerSteer::Limit(engine::Transform* me, engine::Camera* cam, const engine::Vector2& border, const float* upperY,
+                        float catchV, float addtiveSpeed, float dt, bool* clampedLeft) {
+    const Vector3 low = ViewToWorld(cam, me, border.x, border.y);
+    const float high = upperY ? ViewToWorld(cam, me, border.x, *upperY).y : 0.f;
+    const float catchX = ViewToWorld(cam, me, catchV, catchV).x;
+    const bool chased = Horizontal(me, cam, low.x, catchX, addtiveSpeed, dt, clampedLeft);
+    Vertical(me, low.y, upperY != nullptr, high);
+    return chased;
+}
+
+engine::Camera* RunnerSteer::CameraOf(engine::Transform* node) {
+    engine::Camera* cam = node ? node->GetNode()->GetComponent<engine::Camera>() : nullptr;
+    if (!cam) engine::Log::Error("There is no Camera Component");
+    return cam;
 }

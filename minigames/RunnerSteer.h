@@ -27,4 +27,10 @@ public:
                            bool* clampedLeft);
     // Step 7, with no upper limit when hasUpper is false.
     static void Vertical(engine::Transform* me, float lowY, bool hasUpper, float highY);
+    // Steps 5 to 7 with the band of viewport points: `upperY` (null: no upper limit) and the
+    // catch-up point (v, v). Returns whether the camera was pushed on.
+    static bool Limit(engine::Transform* me, engine::Camera* cam, const engine::Vector2& border, const float* upperY,
+                      float catchV, float addtiveSpeed, float dt, bool* clampedLeft);
+    // The camera of a node, or null with the error line "There is no Camera Component".
+    static engine::Camera* CameraOf(engine::Transform* node);
 };
