@@ -10,15 +10,23 @@
 
 std::unique_ptr<IPlatformConfig> PlatformConfig::config;
 
+BuildPlatform PlatformConfig::Built() {
+#if defined(__ANDROID__)
+    return BuildPlatform::Android;
+#elif defined(__APPLE__) && TARGET_OS_IOS
+    return BuildPlatform::IOS;
+#else
+    return BuildPlatform::PC;
+#endif
+}
+
 IPlatformConfig& PlatformConfig::Instance() {
     if (!config) {
-#if defined(__ANDROID__)
-        config = std::make_unique<PlatformConfigAndroid>();
-#elif defined(__APPLE__) && TARGET_OS_IOS
-        config = std::make_unique<PlatformConfigiOS>();
-#else
-        config = std::make_unique<PlatformConfigPC>();
-#endif
+        switch (Built()) {
+            case BuildPlatform::Android: config = std::make_unique<PlatformConfigAndroid>(); break;
+            case BuildPlatform::IOS: config = std::make_unique<PlatformConfigiOS>(); break;
+            case BuildPlatform::PC: config = std::make_unique<PlatformConfigPC>(); break;
+        }
     }
     return *config;
 }

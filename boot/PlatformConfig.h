@@ -5,8 +5,13 @@
 
 #include "boot/IPlatformConfig.h"
 
+// The platform this build is for; the one test of it that every answer follows.
+enum class BuildPlatform { Android, IOS, PC };
+
 class PlatformConfig {
 public:
+    // Android on Android, IOS on iPhone and iPad builds, PC everywhere else.
+    static BuildPlatform Built();
     static IPlatformConfig& Instance();
     // Replaces the configuration (tests; nullptr returns to the build's own).
     static void Set(std::unique_ptr<IPlatformConfig> config);

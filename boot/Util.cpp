@@ -12,7 +12,9 @@
 #include <stdexcept>
 
 #include "boot/Log.h"
+#include "boot/PlatformConfig.h"
 #include "engine/core/Log.h"
+#include "engine/lua/LuaError.h"
 #include "engine/net/Md5.h"
 
 namespace {
@@ -81,13 +83,12 @@ std::string Util::GetMacAddress() {
 }
 
 std::string Util::GetPlatformStr() {
-#if defined(__ANDROID__)
-    return "Android";
-#elif defined(__APPLE__) && defined(SPROUT_IOS)
-    return "IOS";
-#else
+    switch (PlatformConfig::Built()) {
+        case BuildPlatform::Android: return "Android";
+        case BuildPlatform::IOS: return "IOS";
+        case BuildPlatform::PC: break;
+    }
     return "PC";
-#endif
 }
 
 std::string Util::md5(const std::string& source) { return engine::Md5::Hex(source); }
@@ -95,7 +96,8 @@ std::string Util::md5(const std::string& source) { return engine::Md5::Hex(sourc
 std::string Util::md5file(const std::string& file) {
     std::string error;
     std::string hex = engine::Md5::FileHex(file, &error);
-    if (hex.empty()) throw std::runtime_error("md5file() fail,error:" + error);
+    // Raised to scripts as the bare message: it starts with "md5file() fail,error:".
+    if (hex.empty()) throw engine::LuaError("md5file() fail,error:" + error, "", "");
     return hex;
 }
 
@@ -134,14 +136,27 @@ std::vector<uint8_t> Util::GenerateQRCode(const std::string& formatStr, int widt
     return rgba;
 }
 
-QRImage Util::GetQRCode(const std::string& str, int width, int height) {
-    QRImage img;
-    img.rgba = GenerateQRCode(str, width, height);
-    if (!img.rgba.empty()) {
-        img.width = width;
-        img.height = height;
-    }
-    return img;
+std::shared_ptr<engine::Texture> Util::GetQRCode(const std::string& str, int width, int height) {
+    std::vector<uint8_t> rgba = GenerateQRCode(str, width, height);
+    if (rgba.empty()) return nullptr;
+    engine::Bitmap image(width, height);
+    std::copy(rgba.begin(), rgba.end(), image.Data());
+    auto texture = std::make_shared<engine::Texture>(std::move(image));
+    texture->SetName("QRCode");
+    return texture;
+}
+
+std::vector<engine::Color> Util::GenerateQRCodeColors(const std::string& formatStr, int width, int height) {
+    std::vector<uint8_t> rgba = GenerateQRCode(formatStr, width, height);
+    std::vector<engine::Color> colors;
+    if (rgba.empty()) return colors;
+    colors.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = height - 1; y >= 0; --y)  // rows from the bottom, as texture coordinates run
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+            colors.push_back(engine::Color{p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f});
+        }
+    return colors;
 }
 
 void Util::AddChild(engine::Transform* parentTrs, engine::Transform* childTrs) {
@@ -184,6 +199,8 @@ void Util::Register(engine::TypeRegistry& r) {
         .StaticMethod("GetPlatformStr", &Util::GetPlatformStr)
         .StaticMethod("md5", &Util::md5)
         .StaticMethod("md5file", &Util::md5file)
+        .StaticMethod("GetQRCode", &Util::GetQRCode)
+        .StaticMethod("GenerateQRCode", &Util::GenerateQRCodeColors)
         .StaticMethod("CopyToClipboard", &Util::CopyToClipboard)
         .StaticMethod("FindTheChild", &Util::FindTheChild)
         .StaticMethod("Clone", &Util::Clone);

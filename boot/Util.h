@@ -1,6 +1,7 @@
 #pragma once
 // Device facts, digests, QR codes and scene-node helpers for the shell and its scripts.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,13 +9,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeRegistry.h"
-
-// A texture-sized RGBA image, rows from the top.
-struct QRImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;  // width * height * 4 bytes; empty when no code could be made
-};
+#include "engine/render/Texture.h"
 
 class Util {
 public:
@@ -29,14 +24,20 @@ public:
     static std::string GetPlatformStr();
 
     static std::string md5(const std::string& source);
-    // Throws std::runtime_error("md5file() fail,error:" + cause) when the file cannot be read.
+    // Throws engine::LuaError("md5file() fail,error:" + cause) when the file cannot be read, so a
+    // script sees exactly that message (no member prefix).
     static std::string md5file(const std::string& file);
 
     // A QR code of `str` (UTF-8, error correction L) scaled into width x height with a quiet
-    // margin of at least one module. Black modules on white. Empty pixels and an error line when
-    // the size is outside 1..4096 or too small for the code.
-    static QRImage GetQRCode(const std::string& str, int width, int height);
+    // margin of at least one module, black modules on white: a new texture (owned by the
+    // caller; scripts own it through its handle), or nullptr and an error line when the size is
+    // outside 1..4096 or too small for the code.
+    static std::shared_ptr<engine::Texture> GetQRCode(const std::string& str, int width, int height);
+    // The same code as RGBA bytes, rows from the top (empty on failure).
     static std::vector<uint8_t> GenerateQRCode(const std::string& formatStr, int width, int height);
+    // The same code as colours, rows from the bottom as texture coordinates run: what scripts
+    // get from Util.GenerateQRCode.
+    static std::vector<engine::Color> GenerateQRCodeColors(const std::string& formatStr, int width, int height);
 
     // Re-parents the child without keeping its world placement and resets its local placement.
     static void AddChild(engine::Transform* parentTrs, engine::Transform* childTrs);

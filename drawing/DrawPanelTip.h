@@ -8,5 +8,7 @@ class Transform;
 
 class DrawPanelTip {
 public:
-    static void PlayArrow(engine::Transform* tip);
+    static void PlayArrow(engine::Transform* tip) { Play(tip, "ArrowTip"); }
+    // Any looping animation of a tip by name.
+    static void Play(engine::Transform* tip, const char* name);
 };

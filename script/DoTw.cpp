@@ -3,11 +3,14 @@
 #include <cmath>
 #include <utility>
 
-#include "boot/Logger.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/skeletal/SkeletonImage.h"
+#include "engine/skeletal/SkeletonSprite.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenHandle.h"
@@ -48,6 +51,29 @@ Tween WithDone(Tween t, ActionEx act) {
     return t;
 }
 
+Color DoTwSkelColorWithAlpha(skeletal::SkeletonSprite* s, float alpha) {
+    Color c = s->GetColor();
+    c.a = alpha;
+    return c;
+}
+
+// One colour channel (0 red ... 3 alpha) of a world skeleton towards `to` (default ease).
+Tween DoTwSkelChannel(skeletal::SkeletonSprite* s, int channel, float to, float time) {
+    Ref<skeletal::SkeletonSprite> target(s);
+    auto get = [target, channel] {
+        if (!target) return 0.f;
+        Color c = target->GetColor();
+        return channel == 0 ? c.r : channel == 1 ? c.g : channel == 2 ? c.b : c.a;
+    };
+    auto set = [target, channel](float v) {
+        if (!target) return;
+        Color c = target->GetColor();
+        (channel == 0 ? c.r : channel == 1 ? c.g : channel == 2 ? c.b : c.a) = v;
+        target->SetColor(c);
+    };
+    return Tweens::To(s, get, set, to, time);
+}
+
 // Makes `ts` a child of `dst` keeping its world placement, when both still exist.
 void Adopt(const Ref<Transform>& ts, const Ref<Transform>& dst) {
     if (ts && dst) ts->SetParent(dst.Get(), true);
@@ -82,6 +108,8 @@ void DoTw::PlayTween(Tween tween) { tween.Play(); }
 
 void DoTw::DoKillAll(Object* ts) { Tweens::KillNode(NodeOf(ts), true); }
 
+void DoTw::DoKill(Object* ts, bool complete) { Tweens::KillNode(NodeOf(ts), complete); }
+
 // --- Movement ---
 
 Tween DoTw::DoMove(Object* ts, const Vector3& dst, float time, ActionEx act) {
@@ -95,7 +123,7 @@ Tween DoTw::DoLocalMove(Object* ts, const Vector3& dst, float time, ActionEx act
 Tween DoTw::DoRectMove(Object* ts, const Vector2& dst, float time, ActionEx act) {
     RectTransform* rect = RectOf(ts);
     if (!rect) {
-        Logger::Error("DoTw", "DoRectMove", "目标物体为空");
+        engine::Log::Error("目标物体为空");
         return {};
     }
     return WithDone(UiTweens::AnchorMove(rect, dst, time), std::move(act));
@@ -299,6 +327,26 @@ Tween DoTw::DoFade(Object* trans, float start, float end, float time, ActionEx a
     if (auto* image = n->GetComponent<Image>()) return fade(image);
     if (auto* sprite = n->GetComponent<SpriteRenderer>()) return fade(sprite);
     if (auto* label = n->GetComponent<Text>()) return fade(label);
+    if (auto* ui = n->GetComponent<skeletal::SkeletonImage>()) {
+        if (skeletal::Skeleton* sk = ui->GetSkeleton()) sk->color.a = start;
+        Ref<skeletal::SkeletonImage> target(ui);
+        Delegate<float> onValue = [target](float a) {
+            if (skeletal::Skeleton* sk = target ? target->GetSkeleton() : nullptr) sk->color.a = a;
+        };
+        Tween t = Tweens::Value(start, end, time, std::move(onValue)).SetTarget(ui);
+        WithDone(t, act);
+    }
+    if (auto* world = n->GetComponent<skeletal::SkeletonSprite>()) {
+        world->SetColor(DoTwSkelColorWithAlpha(world, start));
+        return WithDone(DoTwSkelChannel(world, 3, end, time), std::move(act));
+    }
+    // A 3D model fades through its FadeModel (a presentation component, found by its name); it
+    // does not call back.
+    if (Component* model = n->GetComponent("FadeModel"); model && model->GetTypeInfo())
+        if (const MethodGroup* fade = model->GetTypeInfo()->FindMethod("DoFade")) {
+            const Value args[] = {Value(start), Value(end), Value(time)};
+            InvokeMethod(*fade, model, args);
+        }
     return {};
 }
 
@@ -329,6 +377,13 @@ Tween DoTw::DoColor(Object* trans, const Vector3& color, float time, float alpha
     if (auto* image = n->GetComponent<Image>()) return tint(image);
     if (auto* sprite = n->GetComponent<SpriteRenderer>()) return tint(sprite);
     if (auto* label = n->GetComponent<Text>()) return tint(label);
+    if (auto* world = n->GetComponent<skeletal::SkeletonSprite>()) {
+        // Four channels in parallel; the alpha's tween calls back and is the one returned.
+        DoTwSkelChannel(world, 0, to.r, time);
+        DoTwSkelChannel(world, 1, to.g, time);
+        DoTwSkelChannel(world, 2, to.b, time);
+        return WithDone(DoTwSkelChannel(world, 3, to.a, time), std::move(act));
+    }
     return {};
 }
 
@@ -344,6 +399,14 @@ void DoTw::FadeColorFromTo(Object* trans, const std::string& from, const std::st
     run(n->GetComponent<Image>());
     run(n->GetComponent<SpriteRenderer>());
     run(n->GetComponent<Text>());
+    if (auto* world = n->GetComponent<skeletal::SkeletonSprite>()) {
+        world->SetColor(a);
+        Ref<skeletal::SkeletonSprite> target(world);
+        Delegate<float> onValue = [target, a, b](float f) {
+            if (target) target->SetColor(Color::Lerp(a, b, f));
+        };
+        WithDone(Tweens::Value(0.f, 1.f, time, std::move(onValue)).SetTarget(world), act);
+    }
 }
 
 Tween DoTw::DoFillAmount(Object* nd, float start, float end, float time) {
@@ -425,6 +488,7 @@ void DoTw::Register(TypeRegistry& r) {
         .StaticMethod("PauseTween", &DoTw::PauseTween, Optional{1})
         .StaticMethod("PlayTween", &DoTw::PlayTween)
         .StaticMethod("DoKillAll", &DoTw::DoKillAll)
+        .StaticMethod("DoKill", &DoTw::DoKill)
         .StaticMethod("DoMove", &DoTw::DoMove, Optional{1})
         .StaticMethod("DoLocalMove", &DoTw::DoLocalMove, Optional{1})
         .StaticMethod("DoRectMove", &DoTw::DoRectMove, Optional{1})

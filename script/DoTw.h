@@ -35,6 +35,9 @@ public:
     static void PlayTween(engine::Tween tween);
     // Completes, then kills, every tween on the node (its placement and components).
     static void DoKillAll(engine::Object* ts);
+    // Kills every tween on the node, completing them first (their callbacks run) with
+    // `complete`, or stopping them where they are without.
+    static void DoKill(engine::Object* ts, bool complete);
 
     // --- Movement ---
     static engine::Tween DoMove(engine::Object* ts, const engine::Vector3& dst, float time, ActionEx act);

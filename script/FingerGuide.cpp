@@ -1,5 +1,7 @@
 #include "script/FingerGuide.h"
 
+#include "engine/skeletal/SkelState.h"
+#include "engine/skeletal/SkeletonImage.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -161,5 +163,13 @@ void FingerGuide::ShowNew(Object* finger, Object* startp, Object* endp, Object* 
             if (hide) hide->SetActive(false);
         });
     }
-    // A tap shows the tap hand at the start point and stays until the next guide.
+    else if (auto* skel = tapHand ? tapHand->GetComponent<skeletal::SkeletonImage>() : nullptr) {
+        // A tap shows the tap hand at the start point, clicking, until the next guide.
+        skeletal::SkelState* state = skel->GetState();
+        if (state && state->Data() && state->Data()->FindAnimation("click")) {
+            if (s.group) UiTweens::FadeTo(s.group, 1.f, 0.1f);
+            state->SetEmptyAnimation(0, 0);
+            state->SetAnimation(0, "click", true);
+        }
+    }
 }

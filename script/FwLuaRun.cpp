@@ -82,7 +82,7 @@ void FwLuaRun::Inject() {
 }
 
 void FwLuaRun::OnEnable() {
-    if (updateFast_) FwLuaRunUpdates::Instance().Add(this);
+    if (scriptEnv) FwLuaRunUpdates::Instance().Add(this);
     if (auto fn = luaOnEnabled) ScriptChunks::Call(*fn, *this, "onEnabled");
 }
 
@@ -106,41 +106,70 @@ void FwLuaRun::OnStart() {
 
 void FwLuaRun::OnTick() {
     const engine::TimeState& time = engine::Time::State();
-    if (FwLuaRunUpdates::DueInFrame(time.frameCount)) {
-        engine::Ref<FwLuaRun> self(this);
-        FwLuaRunUpdates::Instance().Run();
-        if (!self) return;
+    // Called by an earlier tick's batch, with nothing else to do: the common case, kept cheap.
+    if (!hasInputListener_ && !tasksHot_ && gcCheckedFrame == time.frameCount &&
+        FwLuaRunUpdates::Covered(updateSlot_, time.frameCount))
+        return;
+    static long long pointerFrame = -1;
+    static engine::Vector3 pointer;
+    static bool held = false;
+    if (pointerFrame != time.frameCount) {  // one read per frame serves every FwLuaRun
+        pointerFrame = time.frameCount;
+        held = ReadPrimaryPointer(pointer);
     }
-    if (hasUpdate_ && updateSlot_ < 0 && time.time - luaUpdateTime > LuaUpdateTime_) {
-        // Not a member of the pass (its "update" is not a function of the shared environment).
+    // One look at the real clock per frame serves every FwLuaRun: the first tick of the frame
+    // steps the collector when its interval is over.
+    bool collectorStep = false;
+    if (time.frameCount != gcCheckedFrame) {
+        gcCheckedFrame = time.frameCount;
+        collectorStep = luaEnv && engine::Time::realtimeSinceStartup() - lastGCTime > GCInterval;
+    }
+    if (updateFast_ && updateSlot_ >= 0) {
+        engine::Ref<FwLuaRun> self(this);
+        FwLuaRunUpdates::Instance().Tick(this, held, collectorStep);
+        if (!self) return;
+    } else if (hasUpdate_ && !updateFast_ && time.time - luaUpdateTime > LuaUpdateTime_) {
+        // Not a member of the batches (its "update" is not a function of the shared environment).
         luaUpdateTime = time.time;
         engine::Ref<FwLuaRun> self(this);
         CallUpdate();
         if (!self) return;
     }
-    if (hasInputListener_) {
-        engine::Vector3 position;
-        if (ReadPrimaryPointer(position)) {
-            engine::Ref<FwLuaRun> self(this);
-            ActionEx listener = inputListener;
-            try {
-                listener(engine::Value(position));
-            } catch (const engine::LuaError& e) {
-                ScriptChunks::Report(e, *this, "inputListener");
-            }
-            if (!self) return;
+    if (hasInputListener_ && held) {
+        engine::Ref<FwLuaRun> self(this);
+        ActionEx listener = inputListener;
+        try {
+            listener(engine::Value(pointer));
+        } catch (const engine::LuaError& e) {
+            ScriptChunks::Report(e, *this, "inputListener");
         }
+        if (!self) return;
     }
-    // One look at the real clock per frame serves every FwLuaRun.
-    if (time.frameCount != gcCheckedFrame) {
-        gcCheckedFrame = time.frameCount;
-        const double real = engine::Time::realtimeSinceStartup();
-        if (real - lastGCTime > GCInterval && luaEnv) {
-            luaEnv->Tick();
-            lastGCTime = real;
-        }
+    if (collectorStep && luaEnv) {
+        luaEnv->Tick();
+        lastGCTime = engine::Time::realtimeSinceStartup();
     }
     if (tasksHot_ && !tasksHot_->empty()) RunTasks();
+}
+
+bool FwLuaRun::HasDueTask(float dt) const {
+    for (const auto& task : *tasksHot_) {
+        if (!task || (paused && !task->ignorePause)) continue;
+        if (task->timer + dt >= task->deltaTime) return true;
+    }
+    return false;
+}
+
+void FwLuaRun::SetPause(bool pause) {
+    paused = pause;
+    FwLuaRunUpdates::Instance().Interrupt();
+}
+
+void FwLuaRun::SetInputListener(ActionEx act) {
+    inputListener = std::move(act);
+    hasInputListener_ = static_cast<bool>(inputListener);
+    FwLuaRunUpdates::Instance().NoteWork(this);
+    if (hasInputListener_) FwLuaRunUpdates::Instance().Interrupt();
 }
 
 void FwLuaRun::CallUpdate() {
@@ -180,14 +209,16 @@ void FwLuaRun::RunTasks() {
 }
 
 std::shared_ptr<FwTask> FwLuaRun::AddTask(ActionEx act, float dtime, int times, engine::Value parm, bool ingorePause) {
-    if (!std::isfinite(dtime) || dtime < 0) {
-        engine::Log::Error(ScriptChunks::Describe(*this) + " AddTask: the interval must be a number of seconds >= 0");
+    if (std::isnan(dtime)) {
+        engine::Log::Error(ScriptChunks::Describe(*this) + " AddTask: the interval must be a number of seconds");
         return nullptr;
     }
     if (!timerTask) {
         timerTask = std::make_unique<std::vector<std::shared_ptr<FwTask>>>();
         tasksHot_ = timerTask.get();
+        FwLuaRunUpdates::Instance().NoteWork(this);
     }
+    FwLuaRunUpdates::Instance().Interrupt();  // a batch running now must not pass this task by
     auto task = std::make_shared<FwTask>();
     task->CallBack = std::move(act);
     task->deltaTime = dtime;

@@ -63,15 +63,14 @@ public:
     void OnTest(std::string val);
     // Screen fitting of a direct child "SCamera_FGO"; arrives with screen fitting.
     void AddFitScreen();
-    void SetPause(bool pause) { paused = pause; }
+    void SetPause(bool pause);
     bool IsPaused() const { return paused; }
-    void SetInputListener(ActionEx act) {
-        inputListener = std::move(act);
-        hasInputListener_ = static_cast<bool>(inputListener);
-    }
+    // Called on every frame tick while the primary pointer is held, with its position in
+    // screen pixels (a Vector3, z 0). None removes it.
+    void SetInputListener(ActionEx act);
 
-    // Appends a task and returns it; a delay that is negative or not a number is refused with an
-    // error line (nullptr).
+    // Appends a task and returns it. An interval of 0 or less runs it every frame; one that is not
+    // a number is refused with an error line (nullptr).
     std::shared_ptr<FwTask> AddTask(ActionEx act, float dtime, int times, engine::Value parm, bool ingorePause);
     // One call of act (with no argument) after dtime seconds.
     std::shared_ptr<FwTask> DelayCall(float dtime, ActionEx act, bool ingorePause);
@@ -119,6 +118,14 @@ protected:
 
 private:
     friend class FwLuaRunUpdates;
+    // True when this frame's tick does nothing after "update": no pointer listener called, no
+    // task due (with `dt` of real time this frame).
+    bool QuietTick(bool pointerHeld, float dt) const {
+        if (hasInputListener_ && pointerHeld) return false;
+        return !tasksHot_ || !HasDueTask(dt);
+    }
+    bool HasDueTask(float dt) const;
+    bool MayWork() const { return hasInputListener_ || tasksHot_ || (hasUpdate_ && !updateFast_); }
     void CallUpdate();
     void RunTasks();
     void DropScript();

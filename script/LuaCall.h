@@ -15,8 +15,10 @@
 //
 // The operations are implemented by group: LuaCallNodes.cpp (scene nodes and hierarchy),
 // LuaCallTexts.cpp, LuaCallInput.cpp (buttons and options), LuaCallEvents.cpp (events, timing,
-// pools), LuaCallContent.cpp (content, configuration and the environment); LuaCallReflect.cpp
-// exposes them to scripts.
+// pools), LuaCallContent.cpp (content, configuration and the environment), LuaCallAnim.cpp
+// (frame animation), LuaCallSkel.cpp (skeletal animation), LuaCallAnimSeq.cpp (the facade's
+// animation sequencers); LuaCallReflect.cpp and LuaCallAnimReflect.cpp expose them to scripts.
+#include <map>
 #include <memory>
 #include <string>
 
@@ -24,6 +26,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Value.h"
+#include "script/AnimSeqArg.h"
 #include "script/OptEvtVal.h"
 
 namespace engine {
@@ -41,6 +44,10 @@ template <class T>
 class TypeBuilder;
 }  // namespace engine
 
+namespace engine::skeletal {
+class SkelState;
+}
+
 class TimerTask;
 
 class LuaCall {
@@ -49,6 +56,9 @@ public:
     static inline bool sEnableSendBtnEvent = false;
     // The debug console node, set by the boot.
     static inline engine::Ref<engine::Transform> DebugPanel;
+    // The facade's animation sequences, by node (see LuaCallAnimSeq.cpp).
+    static inline std::map<AnimSeqKey, AnimSeqArg> AnimSeqMgr;
+    static inline std::map<AnimSeqKey, LuaAnimSeqArg> LuaAnimSeqMgr;
 
     // --- Scene nodes and hierarchy ---------------------------------------------------------
     // A live copy of the object template `file` of bundle `pack` at the world origin, active;
@@ -179,6 +189,51 @@ public:
     static void OpenUrl(const std::string& url);
     static void CopyToClipboard(const std::string& content);
 
+    // --- Frame animation (LuaCallAnim.cpp) -------------------------------------------------
+    // Plays clip `name` of the node's animation; `act(trans)` after the clip's length (after its
+    // first cycle when looping), or after 0.1 s when there is no such clip.
+    static void PlayAnim(engine::Transform* trans, const std::string& name, ActionEx act, bool loop);
+    static void ChangeAnimationSpeed(engine::Transform* trans, float speed);
+    // MakeAniUnscaleTime.Play() on the node.
+    static void PlayAnimationUnscaleTime(engine::Transform* trans);
+
+    // --- Skeletal animation (LuaCallSkel.cpp) ----------------------------------------------
+    // The world variant's state, else the UI variant's, else nullptr.
+    static engine::skeletal::SkelState* GetAnimState(engine::Transform* trans);
+    // Empties `track` (no mix) and sets `name` on it; act(trans) after the animation's duration.
+    // On a node that also has a frame animation, the frame form runs too (act is called once).
+    static void PlayAnim(engine::Transform* trans, const std::string& name, bool loop, ActionEx act, int track);
+    static void PlaySkelWithTrack(engine::Transform* trans, const std::string& name, bool loop, ActionEx act,
+                                  int track);
+    static float GetSkelTime(engine::Transform* trans, const std::string& name);
+    // "" without a world variant; nil without a node.
+    static engine::Value GetCurrPlayAnimName(engine::Transform* skel);
+    static void SetSkelSpeed(engine::Transform* trans, float val);
+    static void SetSkelColor(engine::Transform* trans, float r, float g, float b, float a);
+    static void SetSkin(engine::Transform* trans, const std::string& skin, bool withInit);
+    static void ChangeSkelSkin(engine::Transform* trans, const std::string& skinName);
+    static engine::Value GetSkinName(engine::Transform* trans);
+    static void SetSlotsToSetupPose(engine::Transform* skel);
+    static void SetSlotShow(engine::Transform* trans, const std::string& slotName, bool isShow);
+    // Texture `id` of the SceneResMgr on `texMgr` onto the slot through the node's SkelSlotSkin.
+    static void SetSlotSkin(engine::Transform* trans, const std::string& slotName, engine::Transform* texMgr, int id);
+    // 0 none, 1 visible inside the mask, 2 visible outside: the sprite renderer, else the world
+    // variant.
+    static void SetMaskType(engine::Transform* trans, int type);
+    static void AddObj2Bone(engine::Transform* skel, engine::Transform* obj, const std::string& name) {}
+    // Track 0 of the node's skeletal state; see LuaCallSkel.cpp.
+    static void PlayAnimAppend(engine::Transform* trans, const std::string& name, float delay, int loop, ActionEx act,
+                               bool isReset);
+    static void ClearAnimSeq(engine::Transform* trans);
+
+    // --- The facade's sequencers (LuaCallAnimSeq.cpp) --------------------------------------
+    static void PlayAnimAppendXX(engine::Transform* trans, const std::string& name, float delay, int loop,
+                                 ActionEx act);
+    static void PlayAnimOne(engine::Transform* trans);
+    static void ClearAnimSeqXX(engine::Transform* trans);
+    static void PlayLuaAnimAppend(engine::Transform* trans, const std::string& name, float delay, int loop,
+                                  ActionExWithTar act, engine::Value target);
+    static void PlayLuaAnimOne(engine::Transform* trans, engine::Value target);
     // --- Sound and effects (LuaCallSound.cpp) -----------------------------------------------
     static void PlayMusic(const std::string& pack, const std::string& name, float val);
     // The clip length in seconds; 0 when nothing was played.

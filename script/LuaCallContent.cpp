@@ -4,6 +4,7 @@
 #include "boot/LocalStorage.h"
 #include "boot/Logger.h"
 #include "boot/RunEnv.h"
+#include "boot/Util.h"
 #include "engine/core/Node.h"
 #include "engine/core/Transform.h"
 #include "engine/lua/LuaEnv.h"
@@ -36,12 +37,7 @@ void LuaCall::ActiveDebugPanel(bool enable) {
 
 std::string LuaCall::md5(const std::string& source) { return engine::Md5::Hex(source); }
 
-std::string LuaCall::md5file(const std::string& file) {
-    std::string error;
-    std::string hex = engine::Md5::FileHex(file, &error);
-    if (hex.empty()) throw std::runtime_error("md5file() fail,error:" + error);
-    return hex;
-}
+std::string LuaCall::md5file(const std::string& file) { return Util::md5file(file); }
 
 void LuaCall::OpenUrl(const std::string& url) { engine::Platform::Get().OpenUrl(url); }
 

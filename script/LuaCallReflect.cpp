@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "script/LuaCall.h"
+#include "script/LuaCallAnimReflect.h"
 #include "script/LuaCallNode.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/render/Texture.h"
@@ -225,6 +226,7 @@ void LuaCall::Register(engine::TypeRegistry& registry) {
     RegisterInput(t);
     RegisterEvents(t);
     RegisterContent(t);
+    RegisterLuaCallAnim(t);
     RegisterSoundAndUi(t);
     RegisterWidgets(t);
     RegisterUtilHelpers(registry);
@@ -233,4 +235,6 @@ void LuaCall::Register(engine::TypeRegistry& registry) {
 void LuaCall::ResetForTests() {
     sEnableSendBtnEvent = false;
     DebugPanel.Reset();
+    AnimSeqMgr.clear();
+    LuaAnimSeqMgr.clear();
 }

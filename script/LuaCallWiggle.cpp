@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenManager.h"
 
 namespace {
 
@@ -16,7 +17,11 @@ void RunStep(const engine::Ref<engine::Transform>& ref, size_t step,
     engine::Tween tw = engine::TransformTweens::Rotate(t, engine::Vector3{0, 0, s.z}, s.seconds);
     constexpr size_t last = std::size(LuaCallWiggle::kSteps) - 1;
     if (step < last) {
-        tw.OnComplete(engine::Delegate<>([ref, step, onLastStep] { RunStep(ref, step + 1, onLastStep); }));
+        tw.OnComplete(engine::Delegate<>([ref, step, onLastStep] {
+            // Killed with completion (DoTw.DoKillAll): the chain ends with the step it was on.
+            if (engine::TweenManager::Get().KillInProgress()) return;
+            RunStep(ref, step + 1, onLastStep);
+        }));
     } else if (onLastStep && *onLastStep) {
         (*onLastStep)();
     }

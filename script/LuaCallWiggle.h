@@ -2,7 +2,9 @@
 // The five-step rotation wiggle of wrong answers and shakes: tweens of the node's rotation to
 // the angles (0, 0, z) the shortest way, each started when the previous one completes:
 //   z = 10 in 0.04 s, -10 in 0.08 s, 8 in 0.06 s, -8 in 0.06 s, 0 in 0.04 s.
-// The chain holds the node weakly and ends quietly when the node goes.
+// The chain holds the node weakly and ends quietly when the node goes, when the node's tweens
+// are killed (the step running is not followed by the next), and when they are killed with
+// completion (the step running jumps to its end, and the chain stops there).
 #include <functional>
 
 namespace engine {

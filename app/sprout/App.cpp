@@ -32,10 +32,12 @@
 #include "engine/physics/PhysicsInstall.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/skeletal/SkeletalTypes.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/reflect/SceneLoader.h"
 #include "engine/timeline/TimelineTypes.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Presentation.h"
 
 namespace sprout {
@@ -160,9 +162,12 @@ bool App::Start() {
         direction = ray.direction;
         return true;
     });
-    AudioSystem::Install(World::Get(), options_.headless ? AudioBackendKind::Silent : AudioBackendKind::Auto);
+    // The animation phase's order is fixed by the slots the systems install into.
+    TweenManager::Install(World::Get());
     InstallAnimation(World::Get());
-    InstallTimeline(World::Get());  // after tweens and clip animation
+    skeletal::InstallSkeletal(World::Get());
+    InstallTimeline(World::Get());
+    AudioSystem::Install(World::Get(), options_.headless ? AudioBackendKind::Silent : AudioBackendKind::Auto);
     if (options_.headless) World::Get().SetClock(std::make_unique<VirtualClock>(1.0 / options_.fps));
     else World::Get().SetClock(std::make_unique<RealClock>());
     assets_ = std::make_unique<AssetFolder>(options_.assetsDir);
@@ -281,6 +286,7 @@ void App::Stop() {
     if (!started_) return;
     started_ = false;
     engine::World::Reset();
+    engine::KeyValueStore::Default().Checkpoint();  // a clean exit leaves the stored data in one file
     assets_.reset();
 }
 

@@ -100,6 +100,36 @@ std::vector<std::string> DocumentScriptFacade(TypeRegistry& r) {
         {"ActiveDebugPanel", "", {"on"}},
         {"OpenUrl", "Only http, https and mailto addresses.", {"url"}},
         {"CopyToClipboard", "", {"text"}},
+        {"PlayAnim", "Frame form (`node, name, fn, loop`): plays a clip of the node's Animation, `fn(node)` after its length. "
+                     "Skeletal form (`node, name, loop, fn, track`): empties `track` and sets `name`; `fn(node)` after its duration.",
+         {"node", "name", "fnOrLoop", "loopOrFn", "track"}},
+        {"ChangeAnimationSpeed", "Speed of every clip of the node's Animation.", {"node", "speed"}},
+        {"PlayAnimationUnscaleTime", "MakeAniUnscaleTime.Play() on the node.", {"node"}},
+        {"GetAnimState", "The skeleton's animation state (world variant first), or nil.", {"node"}},
+        {"PlaySkelWithTrack", "The skeletal PlayAnim.", {"node", "name", "loop", "fn", "track"}},
+        {"GetSkelTime", "Duration of the skeleton's animation `name`; 0 when missing.", {"node", "name"}},
+        {"GetCurrPlayAnimName", "The world skeleton's track 0 animation; \"\" without one.", {"node"}},
+        {"SetSkelSpeed", "Time scale of the skeleton.", {"node", "speed"}},
+        {"SetSkelColor", "Colour of the UI skeleton, channels 0 to 255.", {"node", "r", "g", "b", "a"}},
+        {"SetSkin", "The UI skeleton (and with `withInit` the world one) re-initialises with the skin; else the live skeleton switches.",
+         {"node", "skin", "withInit"}},
+        {"ChangeSkelSkin", "The world skeleton switches skin.", {"node", "skin"}},
+        {"GetSkinName", "The skeleton's current skin, or nil.", {"node"}},
+        {"SetSlotsToSetupPose", "Setup pose and re-initialise (UI, then world variant).", {"node"}},
+        {"SetSlotShow", "Alpha 1 or 0 of one slot of the world skeleton.", {"node", "slot", "show"}},
+        {"SetSlotSkin", "Texture `id` of the SceneResMgr on `mgr` onto a mesh slot through the node's SkelSlotSkin.",
+         {"node", "slot", "mgr", "id"}},
+        {"SetMaskType", "0 none, 1 inside, 2 outside the masks: the sprite renderer, else the world skeleton.", {"node", "type"}},
+        {"AddObj2Bone", "Accepted; no effect.", {"skel", "obj", "name"}},
+        {"PlayAnimAppend", "Queues on track 0 of the skeleton; `fn(node)` on every completion (see docs/script-api.md).",
+         {"node", "name", "delay", "loop", "fn", "isReset"}},
+        {"ClearAnimSeq", "Empties track 0 of the skeleton at once.", {"node"}},
+        {"PlayAnimAppendXX", "Appends to the facade's own sequence of the node and starts it when idle.",
+         {"node", "name", "delay", "loop", "fn"}},
+        {"PlayAnimOne", "Advances the node's sequence; without a node, removes finished records.", {"node"}},
+        {"ClearAnimSeqXX", "Empties the node's sequences.", {"node"}},
+        {"PlayLuaAnimAppend", "Like PlayAnimAppendXX with `fn(target, node)`.", {"node", "name", "delay", "loop", "fn", "target"}},
+        {"PlayLuaAnimOne", "", {"node", "target"}},
     });
 }
 
@@ -113,7 +143,8 @@ std::vector<std::string> DocumentTweens(TypeRegistry& r) {
          {"start", "endValue", "time", "cb", "endCb"}},
         {"PauseTween", "Pauses, or kills with `isKill`.", {"tween", "isKill"}},
         {"PlayTween", "", {"tween"}},
-        {"DoKillAll", "Kills every tween of the node.", {"node"}},
+        {"DoKillAll", "Kills every tween of the node, completing each first (their callbacks run); an endless ShakeItem stops.", {"node"}},
+        {"DoKill", "Kills every tween of the node, completing them first with `complete`, else where they are.", {"node", "complete"}},
         {"DoMove", "World position.", {"node", "target", "time", "act"}},
         {"DoLocalMove", "", {"node", "target", "time", "act"}},
         {"DoRectMove", "Anchored position of a UI rectangle.", {"node", "target", "time", "act"}},
@@ -234,6 +265,16 @@ std::vector<std::string> DocumentComponents(TypeRegistry& r) {
         {"IsChildOf", "", {"parent"}},
         {"SetSiblingIndex", "", {"index"}},
     }));
+    add(DocumentType(r, "SkeletonSprite", "A skeleton (`*.skel.json`) in the world, sorted among sprites; `pixelsPerUnit` skeleton units per world unit.", {
+        {"maskInteraction", "", {}, "SpriteMaskInteraction"},
+    }));
+    add(DocumentType(r, "SkeletonImage", "A skeleton (`*.skel.json`) on a UI canvas, `scale` canvas units per skeleton unit."));
+    add(DocumentType(r, "SkelState", "A skeleton's animation state: tracks of entries, cross-fades, queued entries (docs/content-format.md, Skeletons)."));
+    add(DocumentType(r, "SkelSlotSkin", "Puts a texture onto a mesh slot of the skeleton on its node (`Change(slot, texture)`)."));
+    add(DocumentType(r, "SkelChangeSkin", "Three seconds after it starts, puts `texture` onto slot `slot` of its skeleton."));
+    add(DocumentType(r, "SkelAlphaChanger", "Fades its skeleton in when enabled; `ChangeAlpha(from, to, seconds)`."));
+    add(DocumentType(r, "RandomShowSkelNode", "Every 2 s closes and opens (animations `aniNameClose`, `aniNameOpen`), showing slot `nodeName` at random."));
+    add(DocumentType(r, "FadeModel", "Fades the materials of a 3D model that have \"_Alpha\"; switches rendering modes."));
     add(DocumentType(r, "Tween", "A running tween, as DoTw functions return it; calls chain (`t:SetEase(Ease.OutBack):SetLoops(2)`).", {
         {"SetEase", "An ease number of the enumeration Ease.", {"ease"}},
         {"SetLoops", "`loops` rounds (-1: for ever); `loopType` 0 restarts, 1 goes back and forth.", {"loops", "loopType"}},
@@ -256,6 +297,12 @@ void DocumentTypes() {
         auto m = part(r);
         missing.insert(missing.end(), m.begin(), m.end());
     }
+    DocumentType(r, "Util", "Device facts, digests, QR codes and node helpers.", {
+        {"GetQRCode", "A new w x h texture with the QR code of `text`, or nil when the size is outside 1..4096 or too small.", {"text", "w", "h"}},
+        {"GenerateQRCode", "The code's pixel colours, rows from the bottom (empty on failure).", {"text", "w", "h"}},
+        {"md5file", "32 lower-case hex digits; raises \"md5file() fail,error:\" + cause when the file cannot be read.", {"path"}},
+        {"GetPlatformStr", "\"Android\", \"IOS\" or \"PC\"."},
+    });
     DocumentType(r, "Time", "Game and real time. `timeScale` 0 freezes game time.");
     DocumentType(r, "Input", "Pointer, touch and keys; key names as in KeyCode.");
     DocumentType(r, "Screen", "The screen (the window, or the headless target).");

@@ -5,6 +5,9 @@
 #include "content/ContentTypes.h"
 #include "drawing/DrawingTypes.h"
 #include "engine/anim/AnimTypes.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/assets/AssetFactory.h"
 #include "minigames/MinigameTypes.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/audio/AudioTypes.h"
@@ -15,7 +18,9 @@
 #include "engine/ui/UiTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/skeletal/SkeletalTypes.h"
 #include "engine/tween/TweenTypes.h"
+#include "presentation/PresentationTypes.h"
 #include "engine/timeline/TimelineTypes.h"
 #include "interaction/InteractionTypes.h"
 #include "online/OnlineTypes.h"
@@ -25,6 +30,22 @@
 #include "services/ServiceTypes.h"
 
 namespace sprout {
+namespace {
+
+// File kinds of layers that the asset layer does not know: clips and animator controllers.
+void RegisterAssetKinds() {
+    using namespace engine;
+    AssetFactory::Register(".anim.json", [](const std::string& name, const std::string&, std::string bytes,
+                                            AssetResolver* resolver, std::string& error) -> std::shared_ptr<Object> {
+        return AnimationClip::FromJson(bytes, name, resolver, &error);
+    });
+    AssetFactory::Register(".controller.json", [](const std::string& name, const std::string&, std::string bytes,
+                                                  AssetResolver* resolver, std::string& error) -> std::shared_ptr<Object> {
+        return AnimatorController::FromJson(bytes, name, resolver, &error);
+    });
+}
+
+}  // namespace
 
 // One visible place where every layer registers its types, bottom up.
 void RegisterAllTypes() {
@@ -44,6 +65,7 @@ void RegisterAllTypes() {
     engine::RegisterUiTypes(r);
     engine::RegisterAnimTypes(r);
     engine::RegisterTweenTypes(r);
+    engine::skeletal::RegisterSkeletalTypes(r);
     engine::RegisterTimelineTypes(r);
     RegisterBootTypes(r);
     ::RegisterPlatformTypes(r);  // the shell's platform configuration
@@ -59,6 +81,7 @@ void RegisterAllTypes() {
     RegisterStartTypes(r);
     RegisterAppTypes(r);
     DocumentTypes();
+    RegisterAssetKinds();
 }
 
 }  // namespace sprout

@@ -27,6 +27,8 @@ local function OpenSort() OpenLevelFrom("demo/sort", "Sort", "sort level") end
 
 -- The tracing level: trace the number 2.
 local function OpenTrace() OpenLevelFrom("demo/trace", "Trace", "trace level") end
+-- The colouring level: colour the house from a palette.
+local function OpenColour() OpenLevelFrom("demo/colour", "Colour", "colour level") end
 
 -- The mini-game scenes: "maze" (lead the ducks home), "swipe" (swipe across every dot).
 local minigames = { maze = "Maze", swipe = "Swipe" }
@@ -63,6 +65,7 @@ function start()
     -- The global scripts have run by now (their component starts first).
     Demo.OpenHall, Demo.OpenLevel, Demo.OpenSort, Demo.OpenTrace, Demo.BackToHall =
         OpenHall, OpenLevel, OpenSort, OpenTrace, BackToHall
+    Demo.OpenColour = OpenColour
     Demo.OpenMinigame = OpenMinigame
     LuaCall.SetText(Label, "", "Loading…")
     SetProgress(0)

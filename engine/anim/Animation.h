@@ -31,6 +31,10 @@ public:
     void AddClip(std::shared_ptr<AnimationClip> clip, std::string name = {});
     void RemoveClip(std::string_view name);
     int GetClipCount() const { return static_cast<int>(states_.size()); }
+    // The state of clip `index` (0 to GetClipCount() - 1), else nullptr.
+    AnimationState* GetStateAt(int index) const {
+        return index >= 0 && index < GetClipCount() ? states_[static_cast<size_t>(index)].state.get() : nullptr;
+    }
 
     bool playAutomatically = true;
     WrapMode wrapMode = WrapMode::Default;  // for states that have none of their own

@@ -16,7 +16,7 @@ AnimationSystem& AnimationSystem::Get() {
 void AnimationSystem::Install(World& world) {
     AnimationSystem& s = Get();
     world.RemoveSystem(&s);
-    world.AddSystem(FramePhase::Animation, &s);
+    world.AddSystem(&s, AnimationSlot::ClipAnimation);
 }
 
 void AnimationSystem::RunPhase(FramePhase phase) {

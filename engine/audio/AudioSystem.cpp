@@ -29,7 +29,7 @@ void AudioSystem::Install(World& world, AudioBackendKind kind) {
         a.SetBackend(CreateSilentAudioBackend());
     }
     world.RemoveSystem(&a);
-    world.AddSystem(FramePhase::Animation, &a);
+    world.AddSystem(&a, AnimationSlot::Audio);
 }
 
 AudioBackend& AudioSystem::Backend() { return *backend_; }

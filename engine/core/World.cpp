@@ -50,10 +50,22 @@ void World::SetClock(std::unique_ptr<Clock> clock) {
     lastClock_ = clock_->Now();
 }
 
-void World::AddSystem(FramePhase phase, FrameSystem* system) { systems_.emplace_back(phase, system); }
+void World::AddSystem(FramePhase phase, FrameSystem* system, int order) {
+    if (order == kPhaseDefaultOrder) order = phase == FramePhase::Animation ? static_cast<int>(AnimationSlot::Unslotted) : 0;
+    auto at = std::upper_bound(systems_.begin(), systems_.end(), order,
+                               [](int o, const InstalledSystem& s) { return o < s.order; });
+    // A system installed while a phase runs (the first tween made by an animation event) must
+    // not make the running one run again.
+    if (runningPhase_ && static_cast<size_t>(at - systems_.begin()) <= runIndex_) ++runIndex_;
+    systems_.insert(at, InstalledSystem{phase, order, system});
+}
 
 void World::RemoveSystem(FrameSystem* system) {
-    std::erase_if(systems_, [&](auto& p) { return p.second == system; });
+    for (size_t i = systems_.size(); i-- > 0;) {
+        if (systems_[i].system != system) continue;
+        systems_.erase(systems_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (runningPhase_ && i <= runIndex_) --runIndex_;  // wraps for 0; the loop's ++ brings it back
+    }
 }
 
 int World::OnQuit(std::function<void()> fn) {
@@ -149,14 +161,16 @@ void World::AdvanceTime() {
 }
 
 void World::RunPhase(FramePhase phase) {
-    for (size_t i = 0; i < systems_.size(); ++i)
-        if (systems_[i].first == phase) {
+    runningPhase_ = true;
+    for (runIndex_ = 0; runIndex_ < systems_.size(); ++runIndex_)
+        if (systems_[runIndex_].phase == phase) {
             try {
-                systems_[i].second->RunPhase(phase);
+                systems_[runIndex_].system->RunPhase(phase);
             } catch (const std::exception& e) {
                 Log::Error(std::string("frame system: ") + e.what());
             }
         }
+    runningPhase_ = false;
 }
 
 void World::Frame() {

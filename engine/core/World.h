@@ -18,6 +18,11 @@ namespace engine {
 
 enum class FramePhase { Platform, FixedStep, Input, MainQueue, Animation, Render, EndOfFrame };
 
+// Named places in the animation phase, in the order they run, so the order never depends on
+// which system was installed or first used first. A system of that phase installs into its
+// slot; one installed without a slot runs after the timelines and before audio.
+enum class AnimationSlot : int { Tweens = 100, ClipAnimation = 200, Skeletal = 300, Timeline = 400, Unslotted = 500, Audio = 900 };
+
 // An engine subsystem that runs in one or more phases of the frame.
 class FrameSystem {
 public:
@@ -38,8 +43,12 @@ public:
 
     // Runs one frame.
     void Frame();
-    // Systems run in the phases they are added for, in the order added.
-    void AddSystem(FramePhase phase, FrameSystem* system);
+    // Systems run in the phases they are added for, by `order` and then in the order added.
+    // Without an order, an animation-phase system takes AnimationSlot::Unslotted and any other 0.
+    void AddSystem(FramePhase phase, FrameSystem* system, int order = kPhaseDefaultOrder);
+    // Installs into a named place of the animation phase.
+    void AddSystem(FrameSystem* system, AnimationSlot slot) { AddSystem(FramePhase::Animation, system, static_cast<int>(slot)); }
+    static constexpr int kPhaseDefaultOrder = -1;
     void RemoveSystem(FrameSystem* system);
     // A quit request ends the frame loop of the executable.
     void RequestQuit() { quitRequested_ = true; }
@@ -74,7 +83,14 @@ private:
     size_t activeNulls_ = 0;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Object>> pendingDestroy_;
-    std::vector<std::pair<FramePhase, FrameSystem*>> systems_;
+    struct InstalledSystem {
+        FramePhase phase;
+        int order;
+        FrameSystem* system;
+    };
+    std::vector<InstalledSystem> systems_;  // sorted by order, stable
+    size_t runIndex_ = 0;                   // the system running while runningPhase_
+    bool runningPhase_ = false;
     std::vector<std::function<void()>> quitHandlers_;
     bool quitRequested_ = false;
     bool quitHandled_ = false;

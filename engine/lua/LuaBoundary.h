@@ -19,6 +19,7 @@
 #include <lua.hpp>
 
 #include "engine/lua/LuaError.h"
+#include "engine/lua/LuaRuntime.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace engine {
@@ -47,6 +48,11 @@ public:
 private:
     template <class Work>
     static int Protect(lua_State* L, const LuaCallSite& site, Work& work) noexcept {
+        // The work's own Lua API calls must not fail for the scripts' memory limit.
+        struct Bound {
+            int& depth;
+            ~Bound() { --depth; }
+        } bound{++LuaRuntime::From(L).boundDepth};
         try {
             return work();
         } catch (const LuaError& e) {

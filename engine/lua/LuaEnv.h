@@ -13,7 +13,10 @@
 //
 // Errors of Lua code throw LuaError. Handles (LuaTable, LuaFunction) may outlive the
 // environment; they then read as empty.
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/lua/LuaError.h"
@@ -29,7 +32,26 @@ class LuaRuntime;
 
 class LuaEnv {
 public:
+    // What scripts may use. Content comes from downloaded bundles, so environments are made
+    // with the standard libraries' safe form (docs/lua-binding.md lists what is there) and
+    // with limits: running out of memory or running too long is a Lua error of the script
+    // that did it, never a crash or a hung frame.
+    struct Limits {
+        size_t memoryBytes = size_t{512} << 20;  // all memory of the environment; 0: none
+        double callSeconds = 5;                  // one call from the host into Lua; 0: none
+    };
+    // The limits new environments get: these defaults, changed by the settings
+    // SPROUT_LUA_MEMORY_MB and SPROUT_LUA_CALL_SECONDS (environment variables), with no time
+    // limit while a debugger is attached.
+    static Limits DefaultLimits();
+    static void SetDefaultLimits(const Limits& limits);
+    // Where `require` finds modules (the shell's own loader): the source text of a module, or
+    // nullopt when there is none. Shared by every environment.
+    using ModuleSource = std::function<std::optional<std::string>(const std::string& name)>;
+    static void SetModuleSource(ModuleSource source);
+
     LuaEnv();
+    explicit LuaEnv(const Limits& limits);
     ~LuaEnv();
     LuaEnv(const LuaEnv&) = delete;
     LuaEnv& operator=(const LuaEnv&) = delete;
@@ -55,6 +77,8 @@ public:
 
     // For hot paths that use the Lua API directly.
     lua_State* State() const;
+    // Bytes the environment holds now.
+    size_t MemoryUsed() const;
 
 private:
     void Close();

@@ -2,11 +2,31 @@
 
 #include <string>
 
+#include "engine/lua/LuaRuntime.h"
+
 namespace engine {
+namespace {
+
+// Error texts are kept short: a script may raise a huge string, and copying it must not be
+// what runs the process out of memory.
+constexpr size_t kMaxErrorText = 8192;
+
+std::string CopyCapped(lua_State* L, int index) {
+    size_t len = 0;
+    const char* text = lua_tolstring(L, index, &len);
+    if (!text) return {};
+    if (len <= kMaxErrorText) return std::string(text, len);
+    return std::string(text, kMaxErrorText) + "... (" + std::to_string(len) + " bytes)";
+}
+
+}  // namespace
 
 // Runs inside the failed call, before the stack unwinds: turns the error object into
 // {message, traceback, chunk}. Uses the Lua API only.
 int LuaProtected::Handler(lua_State* L) {
+    // Building the report must not fail for the memory limit the script ran into.
+    LuaRuntime& rt = LuaRuntime::From(L);
+    ++rt.boundDepth;
     int t = lua_type(L, 1);
     if (t == LUA_TSTRING || t == LUA_TNUMBER) {
         lua_pushvalue(L, 1);
@@ -33,6 +53,7 @@ int LuaProtected::Handler(lua_State* L) {
             break;
         }
     }
+    --rt.boundDepth;
     return 1;
 }
 
@@ -42,18 +63,26 @@ int LuaProtected::PushHandler(lua_State* L) {
 }
 
 void LuaProtected::Call(lua_State* L, int nargs, int nresults, int handlerIndex, std::string_view chunkName) {
+    LuaRuntime& rt = LuaRuntime::From(L);
+    // The limits apply to the Lua code of this call, also when it runs inside a bound call;
+    // the depths are put back afterwards whatever way the call ends.
+    const int boundDepth = rt.boundDepth;
+    if (rt.protectedDepth++ == 0) rt.callStart = std::chrono::steady_clock::now();
+    rt.boundDepth = 0;
     int status = lua_pcall(L, nargs, nresults, handlerIndex);
+    rt.boundDepth = boundDepth;
+    --rt.protectedDepth;
     if (status == LUA_OK) return;
     std::string message, traceback, chunk(chunkName);
     if (lua_type(L, -1) == LUA_TTABLE) {
-        if (lua_rawgeti(L, -1, 1) == LUA_TSTRING) message = lua_tostring(L, -1);
+        if (lua_rawgeti(L, -1, 1) == LUA_TSTRING) message = CopyCapped(L, -1);
         lua_pop(L, 1);
-        if (lua_rawgeti(L, -1, 2) == LUA_TSTRING) traceback = lua_tostring(L, -1);
+        if (lua_rawgeti(L, -1, 2) == LUA_TSTRING) traceback = CopyCapped(L, -1);
         lua_pop(L, 1);
-        if (lua_rawgeti(L, -1, 3) == LUA_TSTRING) chunk = lua_tostring(L, -1);
+        if (lua_rawgeti(L, -1, 3) == LUA_TSTRING) chunk = CopyCapped(L, -1);
         lua_pop(L, 1);
     } else if (lua_type(L, -1) == LUA_TSTRING) {
-        message = lua_tostring(L, -1);  // out of memory, or an error inside the handler
+        message = CopyCapped(L, -1);  // out of memory, or an error inside the handler
     } else {
         message = "Lua error";
     }

@@ -2,6 +2,7 @@
 // The binding's context for one Lua state, reachable from the state (and from its coroutines)
 // through the state's extra space. The environment owns it; every table and function handle
 // shares it, so a handle that outlives its environment finds it closed instead of dangling.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -40,6 +41,20 @@ public:
 
     // A warning being assembled from pieces (lua_warning with tocont).
     std::string warning;
+
+    // Limits of the scripts (see LuaEnv::Limits). Memory counts every block of the state; the
+    // limit applies only while Lua code runs inside a protected call from the host and not
+    // inside a bound C++ call, so running out is a Lua error of that script, raised where a
+    // protected call catches it, never a jump across C++ frames or out of the state.
+    size_t memoryUsed = 0;
+    size_t memoryLimit = 0;          // 0: none
+    int protectedDepth = 0;          // host -> Lua protected calls running
+    int boundDepth = 0;              // bound C++ calls running inside the innermost of them
+    double callSeconds = 0;          // longest host -> Lua call; 0: none
+    std::chrono::steady_clock::time_point callStart;  // when the outermost call began
+    bool ExceedsMemory(size_t more) const {
+        return memoryLimit != 0 && protectedDepth > 0 && boundDepth == 0 && memoryUsed + more > memoryLimit;
+    }
 
     // Registry slots of the binding's own tables.
     int objectCacheRef = LUA_NOREF;   // ObjectLife* -> userdata, weak values

@@ -3,10 +3,14 @@
 #include <filesystem>
 
 #include <SDL.h>
+#include <spawn.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -55,17 +59,46 @@ int MapButton(uint8_t b) {
 }
 }  // namespace
 
-bool IsOpenableUrl(std::string_view url) {
+namespace {
+
+// Why an address is not handed to the system, or "" when it is. Any absolute address is handed
+// on (store links and other apps use schemes of their own), except local files, script
+// addresses and addresses carrying control characters.
+std::string UrlRefusal(std::string_view url) {
     for (unsigned char c : url)
-        if (c < 0x20 || c == 0x7f) return false;
-    auto starts = [&](std::string_view p) {
-        if (url.size() <= p.size()) return false;
-        for (size_t i = 0; i < p.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
-        return true;
-    };
-    return starts("http://") || starts("https://") || starts("mailto:");
+        if (c < 0x20 || c == 0x7f) return "it contains control characters";
+    // scheme = letter *( letter / digit / "+" / "-" / "." ) ":"
+    size_t colon = url.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon + 1 >= url.size()) return "it is not an absolute address";
+    if (!std::isalpha(static_cast<unsigned char>(url[0]))) return "it is not an absolute address";
+    std::string scheme;
+    for (size_t i = 0; i < colon; ++i) {
+        unsigned char c = static_cast<unsigned char>(url[i]);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return "it is not an absolute address";
+        scheme += static_cast<char>(std::tolower(c));
+    }
+    if (scheme == "file" || scheme == "javascript") return "'" + scheme + ":' addresses are not opened";
+    return "";
 }
+
+// Hands the address to the desktop's opener as one argument, without a shell.
+bool SpawnOpener(const std::string& url, std::string& error) {
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+    if (rc != 0) {
+        error = std::strerror(rc);
+        return false;
+    }
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+}  // namespace
+
+bool IsOpenableUrl(std::string_view url) { return UrlRefusal(url).empty(); }
 
 Platform& Platform::Get() {
     if (!g_platform) Start(PlatformOptions{.headless = true});
@@ -259,9 +292,12 @@ void Platform::SetClipboard(std::string_view text) {
 }
 
 bool Platform::OpenUrl(std::string_view url) {
-    if (!IsOpenableUrl(url)) {
-        Log::Error("platform: refused to open the address '" + std::string(url.substr(0, 200)) +
-                   "' (only http, https and mailto addresses are opened)");
+    std::string why = UrlRefusal(url);
+    if (!why.empty()) {
+        std::string shown(url.substr(0, 200));
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+        Log::Error("platform: refused to open the address '" + shown + "': " + why);
         return false;
     }
     lastUrl_.assign(url);
@@ -273,9 +309,10 @@ bool Platform::OpenLastUrl() {
         Log::Info("platform: open " + lastUrl_);
         return true;
     }
-    // SDL starts the desktop's opener directly (no shell reads the address).
-    if (SDL_OpenURL(lastUrl_.c_str()) != 0) {
-        Log::Warning(std::string("platform: cannot open the address: ") + SDL_GetError());
+    // The desktop's opener gets the address as one argument; no shell reads it.
+    std::string error;
+    if (!SpawnOpener(lastUrl_, error)) {
+        Log::Warning("platform: cannot open the address: " + error);
         return false;
     }
     return true;

@@ -52,8 +52,9 @@ public:
     std::string GetClipboard() const;
     void SetClipboard(std::string_view text);
 
-    // Hands a web or mail address to the system. Only http, https and mailto addresses are
-    // opened; anything else is refused with an error line. Headless runs only log it.
+    // Hands an absolute address (any scheme: web, mail, store links) to the system's opener as
+    // one argument, without a shell. "file:" and "javascript:" addresses and addresses with
+    // control characters are refused with an error line. Headless runs only log it.
     bool OpenUrl(std::string_view url);
     // Opens an existing local file (an absolute path the caller has checked) with the system's
     // viewer, as a file:// address; false when there is no such file.
@@ -93,8 +94,8 @@ private:
     std::vector<PlatformEvent> events_;
 };
 
-// True when `url` is an address the platform agrees to open (http, https, mailto; no control
-// characters).
+// True when `url` is an address the platform agrees to open: absolute ("scheme:..."), not
+// "file:" or "javascript:", no control characters.
 bool IsOpenableUrl(std::string_view url);
 
 }  // namespace engine

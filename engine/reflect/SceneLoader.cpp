@@ -23,9 +23,18 @@ struct SceneLoader::Impl {
     };
     std::vector<Pending> pending;
 
+    // A value as it stands in the file, cut short for a log line.
+    static std::string ShortDump(const json& j) {
+        if (j.is_array() || j.is_object()) return j.is_array() ? "an array" : "an object";
+        std::string text = j.dump();
+        return text.size() > 40 ? text.substr(0, 40) + "..." : text;
+    }
+
     void Error(const std::string& nodePath, const std::string& what) {
         ++loader.errors_;
-        Log::Error(file + ": node '" + nodePath + "': " + what);
+        constexpr size_t kShownPath = 300;  // deep paths keep their end, where the node is
+        std::string shown = nodePath.size() > kShownPath ? "..." + nodePath.substr(nodePath.size() - kShownPath) : nodePath;
+        Log::Error(file + ": node '" + shown + "': " + what);
     }
 
     static bool Floats(const json& j, float* out, size_t n) {
@@ -62,8 +71,11 @@ struct SceneLoader::Impl {
         return false;
     }
 
-    // Converts JSON to a Value; typeName (from the field) guides arrays of numbers.
-    bool Convert(const json& j, const std::string& typeName, Value& out, std::string& err) {
+    // Converts JSON to a Value; typeName (from the field) guides arrays of numbers. `depth`
+    // counts the arrays and objects around `j` within the field's value.
+    bool Convert(const json& j, const std::string& typeName, Value& out, std::string& err, int depth = 0) {
+        if ((j.is_array() || j.is_object()) && depth >= SceneLoader::kMaxValueDepth)
+            return err = "values nested deeper than " + std::to_string(SceneLoader::kMaxValueDepth) + " levels", false;
         float f[4] = {0, 0, 0, 0};
         if (typeName == "Vector2" && j.is_array()) {
             if (!Floats(j, f, 2)) return err = "expected [x, y]", false;
@@ -114,7 +126,7 @@ struct SceneLoader::Impl {
                 ValueList list;
                 for (auto& e : j) {
                     Value v;
-                    if (!Convert(e, "", v, err)) return false;
+                    if (!Convert(e, "", v, err, depth + 1)) return false;
                     list.push_back(std::move(v));
                 }
                 out = Value(std::move(list));
@@ -126,7 +138,7 @@ struct SceneLoader::Impl {
                 ValueMap map;
                 for (auto& [k, e] : j.items()) {
                     Value v;
-                    if (!Convert(e, "", v, err)) return false;
+                    if (!Convert(e, "", v, err, depth + 1)) return false;
                     map[k] = std::move(v);
                 }
                 out = Value(std::move(map));
@@ -173,7 +185,8 @@ struct SceneLoader::Impl {
         return {f[0], f[1], f[2]};
     }
 
-    std::unique_ptr<Node> BuildNode(const json& j, const std::string& parentPath, bool isRoot) {
+    // `depth` is the node's level below its root (the root is 0).
+    std::unique_ptr<Node> BuildNode(const json& j, const std::string& parentPath, bool isRoot, int depth = 0) {
         std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "Node";
         std::string path = isRoot && isTemplate ? "" : (parentPath.empty() ? name : parentPath + "/" + name);
         std::string shownPath = path.empty() ? name : path;
@@ -191,7 +204,13 @@ struct SceneLoader::Impl {
             else Error(shownPath, "'active' is not a boolean");
         }
         if (j.contains("tag") && j["tag"].is_string()) node->SetTag(j["tag"].get<std::string>());
-        if (j.contains("layer") && j["layer"].is_number_integer()) node->SetLayer(j["layer"].get<int>());
+        if (j.contains("layer")) {
+            const json& layer = j["layer"];
+            if (layer.is_number_integer() && layer.get<int64_t>() >= 0 && layer.get<int64_t>() <= 31)
+                node->SetLayer(layer.get<int>());
+            else
+                Error(shownPath, "'layer' is not a layer number from 0 to 31 (got " + ShortDump(layer) + ")");
+        }
         if (j.contains("transform")) {
             const json& t = j["transform"];
             if (t.is_object() && t.contains("type") && t["type"].is_string()) {
@@ -243,13 +262,16 @@ struct SceneLoader::Impl {
         if (j.contains("children")) {
             if (!j["children"].is_array()) {
                 Error(shownPath, "'children' is not an array");
+            } else if (!j["children"].empty() && depth + 1 >= SceneLoader::kMaxNodeDepth) {
+                Error(shownPath, "nodes nested deeper than " + std::to_string(SceneLoader::kMaxNodeDepth) +
+                                     " levels; the children of this node are skipped");
             } else {
                 for (const json& cj : j["children"]) {
                     if (!cj.is_object()) {
                         Error(shownPath, "a child that is not an object");
                         continue;
                     }
-                    auto child = BuildNode(cj, path, false);
+                    auto child = BuildNode(cj, path, false, depth + 1);
                     child->parent_ = node.get();
                     node->children_.push_back(std::move(child));
                 }

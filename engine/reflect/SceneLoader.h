@@ -21,6 +21,13 @@ public:
 
 class SceneLoader {
 public:
+    // Nesting limits, far above real content: a node at level kMaxNodeDepth below its root is
+    // not built (an error line names the file and the node path of its parent), and a field
+    // value with arrays or objects more than kMaxValueDepth levels deep is refused like any
+    // bad value. They keep hostile files from exhausting the stack.
+    static constexpr int kMaxNodeDepth = 256;
+    static constexpr int kMaxValueDepth = 64;
+
     explicit SceneLoader(AssetResolver* assets = nullptr) : assets_(assets) {}
 
     // A scene: its roots are built and resolved before any of them comes to life. nullptr when

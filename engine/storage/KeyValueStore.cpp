@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -122,6 +126,102 @@ std::string CheckSchema(sqlite3* db, bool create) {
     return "";
 }
 
+
+// --- Damage checks and keeping damaged files ---
+
+uint32_t KvBe32(const unsigned char* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+uint32_t KvLe32(const unsigned char* p) {
+    return (uint32_t{p[3]} << 24) | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | uint32_t{p[0]};
+}
+
+// The write-ahead log's running checksum over 8-byte pieces.
+void KvWalChecksum(bool bigEndian, const unsigned char* data, size_t n, uint32_t& s0, uint32_t& s1) {
+    for (size_t i = 0; i + 8 <= n; i += 8) {
+        const uint32_t x0 = bigEndian ? KvBe32(data + i) : KvLe32(data + i);
+        const uint32_t x1 = bigEndian ? KvBe32(data + i + 4) : KvLe32(data + i + 4);
+        s0 += x0 + s1;
+        s1 += x1 + s0;
+    }
+}
+
+// Why the write-ahead log `file` is damaged, or "" when it is sound or absent. SQLite itself
+// stops reading a log at the first bad frame and overwrites the rest at the next write, so the
+// check runs before it opens the files. Frames of an earlier round (other salts) are normal.
+std::string KvWalDamage(const std::string& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size == 0) return "";
+    if (size > (uintmax_t{1} << 30)) return "";  // not read whole; SQLite copes
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> b(static_cast<size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()))) return "";
+    if (b.size() < 32) return "it ends inside its header";
+    const uint32_t magic = KvBe32(b.data());
+    if (magic != 0x377f0682 && magic != 0x377f0683) return "its header is damaged";
+    const bool bigEndian = (magic & 1) != 0;
+    const uint32_t pageSize = KvBe32(b.data() + 8);
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return "its header is damaged";
+    uint32_t s0 = 0, s1 = 0;
+    KvWalChecksum(bigEndian, b.data(), 24, s0, s1);
+    if (s0 != KvBe32(b.data() + 24) || s1 != KvBe32(b.data() + 28)) return "its header is damaged";
+    const uint32_t salt1 = KvBe32(b.data() + 16), salt2 = KvBe32(b.data() + 20);
+    const size_t frameSize = 24 + size_t{pageSize};
+    size_t at = 32;
+    for (int frame = 1; at < b.size(); ++frame, at += frameSize) {
+        const unsigned char* f = b.data() + at;
+        if (b.size() - at < 16) return "it ends inside frame " + std::to_string(frame);
+        if (KvBe32(f + 8) != salt1 || KvBe32(f + 12) != salt2) break;  // an earlier round
+        if (b.size() - at < frameSize) return "it ends inside frame " + std::to_string(frame);
+        uint32_t c0 = s0, c1 = s1;
+        KvWalChecksum(bigEndian, f, 8, c0, c1);
+        KvWalChecksum(bigEndian, f + 24, pageSize, c0, c1);
+        if (c0 != KvBe32(f + 16) || c1 != KvBe32(f + 20)) return "frame " + std::to_string(frame) + " is damaged";
+        s0 = c0;
+        s1 = c1;
+    }
+    return "";
+}
+
+// "<dir>/prefs-damaged-20261224-213000.db" for "<dir>/prefs.db", not yet taken (with its -wal).
+std::string KvAsideName(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path p(path);
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    for (int n = 1;; ++n) {
+        std::string name = p.stem().string() + "-damaged-" + stamp + (n > 1 ? "-" + std::to_string(n) : "") + p.extension().string();
+        fs::path candidate = p.parent_path() / name;
+        std::error_code ec;
+        if (!fs::exists(candidate, ec) && !fs::exists(candidate.string() + "-wal", ec)) return candidate.string();
+    }
+}
+
+// Keeps the store's files (the file, its -wal and -shm) under the dated name: moved away
+// (`move`) or copied. False with `error` when that fails.
+bool KvKeepAside(const std::string& path, const std::string& aside, bool move, std::string& error) {
+    namespace fs = std::filesystem;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::string from = path + suffix;
+        std::error_code ec;
+        if (!fs::exists(from, ec)) continue;
+        if (move) fs::rename(from, aside + suffix, ec);
+        else fs::copy_file(from, aside + suffix, ec);
+        if (ec) {
+            error = ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+double g_checkpointSeconds = 30;
+
 }  // namespace
 
 struct KeyValueStore::Db {
@@ -131,6 +231,7 @@ struct KeyValueStore::Db {
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* erase = nullptr;
     sqlite3_stmt* eraseAll = nullptr;
+    std::chrono::steady_clock::time_point lastCheckpoint = std::chrono::steady_clock::now();
 
     ~Db() {
         for (sqlite3_stmt* s : {set, get, erase, eraseAll}) sqlite3_finalize(s);
@@ -185,10 +286,42 @@ std::string KeyValueStore::Path() const {
 bool KeyValueStore::IsPersistent() const { return !Path().empty(); }
 
 bool KeyValueStore::OpenLocked(const std::string& path) {
+    auto refuse = [&](const std::string& why) {
+        Log::Error("KeyValueStore: cannot use '" + path + "': " + why + "; continuing with an empty in-memory store");
+        return false;
+    };
+    if (path.empty()) return refuse("no file name");
+    // A damaged log: keep a copy of the files as they are, then let SQLite take what is sound.
+    std::string walWhy = KvWalDamage(path + "-wal");
+    if (!walWhy.empty()) {
+        std::string aside = KvAsideName(path), error;
+        if (!KvKeepAside(path, aside, false, error))
+            return refuse("its write-ahead log is damaged (" + walWhy + ") and cannot be kept aside: " + error);
+        Log::Error("KeyValueStore: the write-ahead log of '" + path + "' is damaged (" + walWhy + "); the files as they were are kept as '" +
+                   aside + "' and its -wal; continuing with what is sound");
+    }
+    std::string why;
+    bool damaged = false;
+    if (OpenFileLocked(path, why, damaged)) return true;
+    if (!damaged) return refuse(why);
+    // A damaged file: move it (and its log) aside under a dated name and start an empty store.
+    std::string aside = KvAsideName(path), error;
+    if (!KvKeepAside(path, aside, true, error)) return refuse(why + "; it cannot be moved aside: " + error);
+    Log::Error("KeyValueStore: '" + path + "' is damaged (" + why + "); moved it aside as '" + aside + "' and started an empty store");
+    if (OpenFileLocked(path, why, damaged)) return true;
+    return refuse(why);
+}
+
+bool KeyValueStore::OpenFileLocked(const std::string& path, std::string& why, bool& damaged) {
     auto db = std::make_unique<Db>();
     std::string reason;
-    auto fail = [&](std::string why) {
-        Log::Error("KeyValueStore: cannot use '" + path + "': " + why + "; continuing with an empty in-memory store");
+    damaged = false;
+    auto fail = [&](std::string reason) {
+        if (db->handle) {
+            const int code = sqlite3_errcode(db->handle) & 0xff;
+            if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) damaged = true;
+        }
+        why = std::move(reason);
         return false;
     };
     if (path.empty()) return fail("no file name");
@@ -205,7 +338,11 @@ bool KeyValueStore::OpenLocked(const std::string& path) {
     if (!reason.empty()) return fail(reason);
     auto check = QueryText(db->handle, "PRAGMA quick_check");
     if (!check) return fail(sqlite3_errmsg(db->handle));
-    if (*check != "ok") return fail("the file is corrupt (" + OneLine(*check) + ")");
+    if (*check != "ok") {
+        damaged = true;
+        why = "the file is corrupt (" + OneLine(*check) + ")";
+        return false;
+    }
 
     auto mode = QueryText(db->handle, "PRAGMA journal_mode = WAL");
     if (!mode) return fail(sqlite3_errmsg(db->handle));
@@ -228,6 +365,9 @@ bool KeyValueStore::OpenLocked(const std::string& path) {
         sqlite3_exec(db->handle, "ROLLBACK", nullptr, nullptr, nullptr);
         return fail(reason);
     }
+    // The schema (and everything the log holds) goes into the file itself now, so the file
+    // alone is always a store of ours.
+    sqlite3_wal_checkpoint_v2(db->handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (!db->Prepare()) return fail(sqlite3_errmsg(db->handle));
     db->path = path;
     db_ = std::move(db);
@@ -246,7 +386,30 @@ void KeyValueStore::OpenMemoryLocked() {
     db_ = std::move(db);
 }
 
-void KeyValueStore::CloseLocked() { db_.reset(); }
+void KeyValueStore::CloseLocked() {
+    if (db_ && !db_->path.empty())
+        sqlite3_wal_checkpoint_v2(db_->handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    db_.reset();
+}
+
+bool KeyValueStore::Checkpoint() {
+    std::lock_guard lock(mutex_);
+    if (!db_ || db_->path.empty()) return false;
+    db_->lastCheckpoint = std::chrono::steady_clock::now();
+    if (sqlite3_wal_checkpoint_v2(db_->handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK) return true;
+    LogFailure("the checkpoint");
+    return false;
+}
+
+void KeyValueStore::SetCheckpointInterval(double seconds) { g_checkpointSeconds = seconds; }
+
+void KeyValueStore::CheckpointIfDueLocked() {
+    if (!db_ || db_->path.empty()) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (std::chrono::duration<double>(now - db_->lastCheckpoint).count() < g_checkpointSeconds) return;
+    db_->lastCheckpoint = now;
+    sqlite3_wal_checkpoint_v2(db_->handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
 
 std::string KeyValueStore::Describe(const char* what, std::string_view key) {
     // Keys are named (they are never secrets); values never are.
@@ -260,7 +423,11 @@ void KeyValueStore::LogFailure(const std::string& action) {
 }
 
 bool KeyValueStore::RunLocked(sqlite3_stmt* stmt, const char* what, std::string_view key) {
-    if (sqlite3_step(stmt) == SQLITE_DONE) return true;
+    if (sqlite3_step(stmt) == SQLITE_DONE) {
+        sqlite3_reset(stmt);  // done with the statement before a checkpoint
+        CheckpointIfDueLocked();
+        return true;
+    }
     LogFailure(Describe(what, key));
     return false;
 }

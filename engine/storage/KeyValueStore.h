@@ -14,11 +14,18 @@
 //
 // Durability: WAL journal, every write is its own committed transaction, so a write that returned
 // survives the process being killed right after it (synchronous=NORMAL: a power cut may lose the
-// last writes but never corrupts the file). SQL is prepared once; keys and values are bound.
+// last writes but never corrupts the file). The log is copied into the file itself
+// (checkpointed) at open, at most every 30 s of writing, at Checkpoint (the app calls it at a
+// clean exit) and at Close, so the file alone holds the store. SQL is prepared once; keys and
+// values are bound.
 //
-// Open failures (locked, not a database, corrupt, wrong schema, unwritable): one Log::Error line
-// naming the file and the reason, and the store continues as an empty in-memory store; the file
-// is left untouched. Meant for the main thread; calls are serialised by a lock, so misuse from
+// Damage (docs/decisions-async-storage.md): a damaged log ("prefs.db-wal": a bad frame, a cut
+// inside a frame, a bad header) is copied aside as "prefs-damaged-<date>-<time>.db" with its
+// "-wal" before SQLite reads what is sound; a damaged file (not a database, failing the quick
+// check) is moved aside under such a name and the store starts empty in a new file. One error
+// line says which. Other open failures (locked, wrong schema, unwritable): one error line naming
+// the file and the reason, and the store continues as an empty in-memory store; the file is
+// left untouched. Meant for the main thread; calls are serialised by a lock, so misuse from
 // another thread is safe, merely slower.
 #include <cstdint>
 #include <memory>
@@ -44,8 +51,12 @@ public:
     // Opens (creating when missing) the store file at `path`, closing the current one.
     // Returns false when it fell back to an empty in-memory store (the error line is logged).
     bool Open(const std::string& path);
-    // Closes the file; the store goes on as an empty in-memory store.
+    // Closes the file (after a checkpoint); the store goes on as an empty in-memory store.
     void Close();
+    // Copies the log into the file now (a clean exit calls it). False when in memory or refused.
+    bool Checkpoint();
+    // Longest time of writing between two checkpoints (30 s; tests shorten it).
+    static void SetCheckpointInterval(double seconds);
 
     // The file in use; "" when the store is in memory.
     std::string Path() const;
@@ -74,6 +85,8 @@ private:
     struct Row;
 
     bool OpenLocked(const std::string& path);
+    bool OpenFileLocked(const std::string& path, std::string& why, bool& damaged);
+    void CheckpointIfDueLocked();
     void OpenMemoryLocked();
     void CloseLocked();
     Row ReadLocked(std::string_view key);

@@ -15,7 +15,7 @@ TimelineSystem& TimelineSystem::Get() {
 void TimelineSystem::Install(World& world) {
     TimelineSystem& s = Get();
     world.RemoveSystem(&s);
-    world.AddSystem(FramePhase::Animation, &s);
+    world.AddSystem(&s, AnimationSlot::Timeline);
 }
 
 void TimelineSystem::RunPhase(FramePhase phase) {

@@ -44,10 +44,16 @@ void TweenManager::Join() {
         }
     };
     World& w = World::Get();
-    w.AddSystem(FramePhase::Animation, this);
+    w.AddSystem(this, AnimationSlot::Tweens);
     auto lease = std::make_shared<Lease>(Lease{this});
     w.OnQuit([lease] { lease->manager->OnWorldQuit(); });
     joined_ = true;
+}
+
+void TweenManager::Install(World& world) {
+    TweenManager& m = Get();
+    if (&world != &World::Get()) return;  // tweens run in the current world
+    m.Join();
 }
 
 void TweenManager::OnWorldQuit() {
@@ -327,6 +333,10 @@ void TweenManager::Kill(uint32_t index, bool complete) {
     if (r.flags & (kDead | kNested)) return;
     if (complete && !(r.flags & kCompleted) && !TargetGone(r)) {
         uint32_t generation = infos_[index].generation;
+        struct Killing {
+            int& count;
+            ~Killing() { --count; }
+        } killing{++killing_};
         Finish(index);
         if (!Same(index, generation)) return;
     }

@@ -1,6 +1,7 @@
 #pragma once
-// Owns and runs every tween. It joins the world's frame (animation phase) when the first tween
-// is made, advances tweens on scaled game time (or unscaled time, per tween), and forgets them
+// Owns and runs every tween. It runs in the tween slot of the world's animation phase (before
+// clip animation, skeletal poses, timelines and audio), installed at start-up by Install or,
+// failing that, when the first tween is made, advances tweens on scaled game time (or unscaled time, per tween), and forgets them
 // all when the world is torn down.
 //
 // Contract:
@@ -29,6 +30,8 @@ class Node;
 class TweenManager : public FrameSystem {
 public:
     static TweenManager& Get();
+    // Joins `world` (the current one) now, in its AnimationSlot::Tweens.
+    static void Install(World& world);
 
     TweenManager();
     ~TweenManager() override;
@@ -41,6 +44,9 @@ public:
     // Kills the tweens whose target is `node` or one of its components (its placement included).
     int KillNode(Node* node, bool complete = false);
     void KillAll(bool complete = false);
+    // True while a kill with completion runs completion callbacks: chains that start their next
+    // step from a completion callback (wiggles, endless shakes) end there instead.
+    bool KillInProgress() const { return killing_ > 0; }
     bool IsTweening(const Object* target) const;
     // Running tweens that are not part of a sequence.
     int ActiveCount() const;
@@ -118,6 +124,7 @@ private:
     size_t removable_ = 0;         // entries of active_ that compaction will drop
     uint32_t frame_ = 0;
     int updating_ = 0;
+    int killing_ = 0;
     bool joined_ = false;
     TweenRandom random_;
 };

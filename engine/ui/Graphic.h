@@ -27,6 +27,13 @@ public:
     virtual Texture* MainTexture() const;
     // Fills `mesh` (cleared by the caller) with the graphic's geometry.
     virtual void PopulateMesh(UiMesh& mesh);
+    // A graphic may draw in several parts, each with its own texture and blend (a skeleton
+    // with several atlas pages); by default one part: MainTexture and PopulateMesh.
+    virtual int PartCount() { return 1; }
+    virtual Texture* PartTexture(int part) const { return MainTexture(); }
+    // Whether the part has its own blend (else the material's).
+    virtual bool PartBlend(int part, BlendState& blend) const { return false; }
+    virtual void PopulatePart(int part, UiMesh& mesh) { PopulateMesh(mesh); }
     // Whether a point of the rectangle (local units) counts as a hit (beyond being inside).
     virtual bool HitAt(const Vector2& local) const { return true; }
     // Sizes the rectangle to the graphic's own content size, when it has one.

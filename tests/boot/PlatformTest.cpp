@@ -63,6 +63,10 @@ TEST_F(PlatformTest, DesktopAnswersWithThePcValues) {
     EXPECT_EQ(id.size(), 34u);
     EXPECT_EQ(Platform::DeviceId(), id);
     EXPECT_EQ(Util::GetPlatformStr(), "PC");
+    // The platform name and the configuration follow the same test of the build.
+    EXPECT_EQ(PlatformConfig::Built(), BuildPlatform::PC);
+    PlatformConfig::Set(nullptr);
+    EXPECT_NE(dynamic_cast<PlatformConfigPC*>(&PlatformConfig::Instance()), nullptr);
 }
 
 // Guards the once-only native questions and the lower-cased channel that the boot compares.
@@ -155,7 +159,7 @@ TEST(UtilTest, Md5OfTextAndFiles) {
     try {
         Util::md5file(dir.File("missing"));
         FAIL();
-    } catch (const std::runtime_error& e) {
+    } catch (const std::exception& e) {
         EXPECT_EQ(std::string(e.what()).rfind("md5file() fail,error:", 0), 0u);
     }
 }
@@ -164,10 +168,12 @@ TEST(UtilTest, Md5OfTextAndFiles) {
 TEST(UtilTest, QrCodeHasAQuietMargin) {
     for (const char* text : {"x", "https://example.com/invite?code=1234567890", "中文"}) {
         for (int size : {64, 256, 301}) {
-            QRImage img = Util::GetQRCode(text, size, size);
-            ASSERT_EQ(img.width, size);
-            ASSERT_EQ(img.rgba.size(), static_cast<size_t>(size * size * 4));
-            auto dark = [&](int x, int y) { return img.rgba[(static_cast<size_t>(y) * size + x) * 4] == 0; };
+            auto tex = Util::GetQRCode(text, size, size);
+            ASSERT_TRUE(tex);
+            ASSERT_EQ(tex->Width(), size);
+            ASSERT_EQ(tex->Height(), size);
+            const engine::Bitmap& img = tex->Pixels();
+            auto dark = [&](int x, int y) { return (img.At(x, y) >> 24) == 0; };
             int minX = size, minY = size, maxX = -1, maxY = -1;
             for (int y = 0; y < size; ++y)
                 for (int x = 0; x < size; ++x)
@@ -186,6 +192,7 @@ TEST(UtilTest, QrCodeHasAQuietMargin) {
     }
     EXPECT_TRUE(Util::GenerateQRCode("x", 10, 10).empty());  // too small for 21 + 2 modules
     EXPECT_TRUE(Util::GenerateQRCode("x", -5, 100).empty());
+    EXPECT_EQ(Util::GetQRCode("x", 10, 10), nullptr);
 }
 
 TEST(UtilTest, FindTheChildTriesPathsThenSearchesDepthFirst) {

@@ -129,7 +129,9 @@ TEST_F(RunnersTest, SharkCatchUpHasAHysteresis) {
     while (shark->m_cameraChasing && frames < 600) {
         Frames(1);
         ++frames;
-        if (shark->m_cameraChasing) ASSERT_GE(ViewX(shark), 0.54f - 0.01f);
+        if (shark->m_cameraChasing) {
+            ASSERT_GE(ViewX(shark), 0.54f - 0.01f);
+        }
     }
     EXPECT_FALSE(shark->m_cameraChasing);
     EXPECT_LT(ViewX(shark), 0.54f);

@@ -1,5 +1,7 @@
 // The facade's timing, movement, scale and rotation operations: fixed durations, eases and
 // orders, and what a missing or destroyed node does.
+#include <algorithm>
+
 #include "DoTwFixture.h"
 #include "engine/core/Transform.h"
 
@@ -163,7 +165,9 @@ TEST_F(DoTwTest, RectMovesAndTheMissingRectangle) {
 
     std::vector<double> done;
     EXPECT_FALSE(DoTw::DoRectMove(MakeNode("plain"), {1, 1}, 0.5f, Record(done)).IsActive());
-    EXPECT_TRUE(log->Contains("【DoTw】 【DoRectMove】 目标物体为空"));
+    // The error line is the bare quoted text, not a framework line.
+    auto errors = log->Texts(LogLevel::Error);
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "目标物体为空"), errors.end());
     RunUntil(3.0);
     EXPECT_TRUE(done.empty());
 }

@@ -120,3 +120,45 @@ TEST_F(ErrorsTest, LuaScriptWithoutRunScript) {
 
 }  // namespace
 }  // namespace script_test
+
+namespace script_test {
+namespace {
+
+class RunawayTest : public ScriptWorld {
+protected:
+    void SetUp() override {
+        saved = LuaEnv::DefaultLimits();
+        LuaEnv::SetDefaultLimits(LuaEnv::Limits{size_t{48} << 20, 1.0});
+        ScriptWorld::SetUp();
+    }
+    void TearDown() override {
+        ScriptWorld::TearDown();
+        LuaEnv::SetDefaultLimits(saved);
+    }
+    LuaEnv::Limits saved;
+};
+
+// An endless loop in one component's "update" and a memory-filling one in another's are stopped
+// with error lines naming the chunk; the other component and the frame loop go on.
+TEST_F(RunawayTest, RunawayUpdatesAreStoppedAndTheFramesGoOn) {
+    assets.Add("spin", "function update() if Time.frameCount == 2 then while true do end end end");
+    assets.Add("hog", "function update() if Time.frameCount == 3 then local t = {} for i = 1, 1e9 do t[i] = {i} end end end");
+    assets.Add("tick", "n = 0 function update() n = n + 1 end");
+    auto node = [](const char* name, const char* script) {
+        return std::string(R"({ "name": ")") + name + R"(", "components": [ { "type": "FwLuaRun", "fields": {
+            "luaScripts": [ { "asset": ")" + script + R"(" } ], "LuaUpdateTime": 0 } } ] })";
+    };
+    Load(R"({ "nodes": [)" + node("Spin", "spin") + "," + node("Hog", "hog") + "," + node("Tick", "tick") + "] }");
+    Frames(5);
+    Node* tick = World::Get().Scenes().FindActive("Tick");
+    ASSERT_TRUE(tick);
+    EXPECT_EQ(tick->GetComponent<FwLuaRun>()->ScriptEnv()->RawGet("n").AsInt(), 5);
+    std::string errors;
+    for (auto& e : Errors()) errors += e + "\n";
+    EXPECT_NE(errors.find("spin:1: script stopped: the call ran longer than"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("not enough memory"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Hog"), std::string::npos) << errors;
+}
+
+}  // namespace
+}  // namespace script_test

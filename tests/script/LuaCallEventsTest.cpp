@@ -103,9 +103,12 @@ TEST_F(LuaCallEventsTest, ContentHelpers) {
     std::ofstream(file, std::ios::binary) << "abc";
     Env().Set("file", Value(file));
     EXPECT_EQ(Run("return LuaCall.md5file(file)").AsString(), "900150983cd24fb0d6963f7d28e17f72");
-    // A file that cannot be read raises the error to the script.
-    Value caught = Run("local ok, err = pcall(LuaCall.md5file, file .. '.missing'); return err");
-    EXPECT_NE(caught.AsString().find("md5file() fail,error:"), std::string::npos) << caught.AsString();
+    // A file that cannot be read raises the error to the script, its message starting with the
+    // quoted text (no member prefix, no position).
+    for (const char* call : {"LuaCall.md5file", "Util.md5file"}) {
+        Value caught = Run(std::string("local ok, err = pcall(") + call + ", file .. '.missing'); return err");
+        EXPECT_EQ(caught.AsString().rfind("md5file() fail,error:", 0), 0u) << caught.AsString();
+    }
 
     Run("LuaCall.DoLuaString('doneByString = 1')");  // no script environment yet: nothing
     EXPECT_TRUE(Global("doneByString").IsNil());
@@ -124,6 +127,14 @@ TEST_F(LuaCallEventsTest, ContentHelpers) {
     Run("LuaCall.CopyToClipboard('拼音'); LuaCall.OpenUrl('https://example.org/help')");
     EXPECT_EQ(Platform::Get().GetClipboard(), "拼音");
     EXPECT_EQ(Platform::Get().LastOpenedUrl(), "https://example.org/help");
+}
+
+// Scripts get a QR code as a texture of the size asked for, and its pixel colours; a size too
+// small for the code gives nil.
+TEST_F(LuaCallEventsTest, QrCodeIsATextureForScripts) {
+    EXPECT_EQ(Run("local t = Util.GetQRCode('https://example.org', 64, 48); return t.width * 1000 + t.height").AsInt(), 64048);
+    EXPECT_EQ(Run("return #Util.GenerateQRCode('x', 30, 30)").AsInt(), 900);
+    EXPECT_TRUE(Run("return Util.GetQRCode('x', 5, 5) == nil").AsBool());
 }
 
 // The debug console node is shown and hidden only once it is set.

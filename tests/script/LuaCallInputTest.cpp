@@ -1,6 +1,7 @@
 // LuaCall's buttons, options, use reports, wiggles and switches.
 #include <cmath>
 
+#include "script/DoTw.h"
 #include "LuaCallWorld.h"
 
 #include "engine/physics/BoxCollider2D.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "script/DoTw.h"
 
 namespace luacall_test {
 namespace {
@@ -158,6 +160,32 @@ TEST_F(LuaCallInputTest, ShakeItemWithoutCountRunsUntilStopped) {
     EXPECT_TRUE(Tweens::IsTweening(n->GetTransform()));
     Object::Destroy(n);
     Frames(5);
+    EXPECT_TRUE(Errors().empty());
+}
+
+// Kills stop an endless shake: with completion (DoKillAll) the step running jumps to its end and
+// no next step or next shake starts; without (DoKill(node, false)) it stops where it is. Each
+// kill is tried at every point of the wiggle, the fifth step (where the next shake starts) too.
+TEST_F(LuaCallInputTest, KillsStopAnEndlessShake) {
+    World::Get().SetClock(std::make_unique<VirtualClock>(0.01));
+    DoTw::Register(TypeRegistry::Get());
+    Env().RefreshTypes();
+    for (const char* kill : {"DoTw.DoKillAll(item)", "DoTw.DoKill(item, true)", "DoTw.DoKill(item, false)"}) {
+        for (int frames = 1; frames <= 30; frames += 3) {
+            Node* n = Node::Create("Item");
+            Env().Set("item", Value(n));
+            Run("LuaCall.ShakeItem(item, 0)");
+            Frames(frames);
+            Run(kill);
+            EXPECT_FALSE(Tweens::IsTweening(n->GetTransform())) << kill << " after " << frames;
+            const float z = Z(n);
+            Frames(40);
+            EXPECT_FALSE(Tweens::IsTweening(n->GetTransform())) << kill << " after " << frames;
+            EXPECT_FLOAT_EQ(Z(n), z) << kill << " after " << frames;
+            Object::Destroy(n);
+            Frames(1);
+        }
+    }
     EXPECT_TRUE(Errors().empty());
 }
 

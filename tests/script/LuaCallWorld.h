@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/PlatformTypes.h"
 #include "boot/RunEnv.h"
 #include "engine/assets/AssetFolder.h"
 #include "engine/assets/AssetTypes.h"
@@ -47,13 +48,14 @@ protected:
         auto& r = TypeRegistry::Get();
         RegisterCoreTypes(r);
         RegisterAssetTypes(r);
-        RegisterPlatformTypes(r);
+        engine::RegisterPlatformTypes(r);
         RegisterInputTypes(r);
         RegisterRenderTypes(r);
         RegisterUiTypes(r);
         RegisterPhysicsTypes(r);
         RegisterTweenTypes(r);
         RegisterBootTypes(r);
+        ::RegisterPlatformTypes(r);  // the shell's Platform and Util
         RegisterServiceTypes(r);
         RegisterScriptTypes(r);
         World::Reset();

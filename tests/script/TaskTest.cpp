@@ -71,7 +71,18 @@ TEST_F(TaskTest, TasksChangingTheListDoNotDisturbTheWalk) {
     EXPECT_EQ(run->TaskCount(), 0u);
 }
 
-// Intervals that are not a number of seconds are refused with an error line.
+// A negative interval runs the task every frame, like 0.
+TEST_F(TaskTest, NegativeIntervalRunsEveryFrame) {
+    FwLuaRun* run = Make("n = 0 function start() t = self:AddTask(function() n = n + 1 end, -1, 5, nil, false) end");
+    Frames(3);
+    EXPECT_EQ(run->ScriptEnv()->RawGet("n").AsInt(), 3);
+    Frames(5);
+    EXPECT_EQ(run->ScriptEnv()->RawGet("n").AsInt(), 5);
+    EXPECT_EQ(run->TaskCount(), 0u);
+    EXPECT_FALSE(log->Contains("AddTask"));
+}
+
+// An interval that is not a number is refused with an error line.
 TEST_F(TaskTest, BadIntervalsAreRefused) {
     FwLuaRun* run = Make("function start() bad = self:AddTask(function() end, 0/0, 1, nil, false) end");
     Frames(1);

@@ -1,6 +1,8 @@
 // The throttled "update" calls, made for all FwLuaRun components in one pass per frame.
 #include "ScriptWorld.h"
 
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "script/FwLuaRun.h"
 
 namespace script_test {
@@ -92,6 +94,78 @@ TEST_F(UpdateTest, ComponentsMadeDuringThePassWaitForTheNextFrame) {
           "components": [ { "type": "FwLuaRun", "fields": { "luaScripts": [ { "asset": "copy" } ], "LuaUpdateTime": 0 } } ] } ] } ] })");
     Frames(2);
     EXPECT_EQ((std::vector<std::string>{"U:maker 1", "U:copy start", "U:maker 2", "U:copy 2"}), Lines("U:"));
+}
+
+}  // namespace
+}  // namespace script_test
+
+namespace script_test {
+namespace {
+
+class UpdateOrderTest : public UpdateTest {
+protected:
+    void SetUp() override {
+        UpdateTest::SetUp();
+        Input::State().Reset();
+        input.Install(World::Get());
+    }
+    void TearDown() override {
+        input.Uninstall(World::Get());
+        Input::State().Reset();
+        UpdateTest::TearDown();
+    }
+    InputSystem input{false};
+};
+
+// Each component runs its update, pointer listener and tasks before the next component's
+// update: B sees what A's task and A's listener did in the same frame, and what C's update did
+// is seen by D's task. With quiet components around them, batches still form.
+TEST_F(UpdateOrderTest, EachComponentFinishesItsTickBeforeTheNext) {
+    LoadNodes({Entry("A", R"(
+                  function start()
+                      self:AddTask(function() _G.fromTask = Time.frameCount end, 0, -1, nil, false)
+                      self:SetInputListener(function(p) _G.fromPointer = string.format('%d,%d', p.x, p.y) end)
+                  end
+                  function update() end)", 0),
+               Entry("B", "function update() print('O:B ' .. Time.frameCount .. ' ' .. tostring(_G.fromTask) .. ' ' .. tostring(_G.fromPointer)) end", 0),
+               Entry("C", "function update() _G.fromC = Time.frameCount end", 0),
+               Entry("D", R"(function start() self:AddTask(function() print('O:D ' .. tostring(_G.fromC)) end, -1, -1, nil, false) end)", 0),
+               Entry("E", "function update() print('O:E ' .. Time.frameCount .. ' ' .. tostring(_G.fromC)) end", 0)});
+    Input::InjectMouseButton(0, true, {30, 40});
+    Frames(2);
+    EXPECT_EQ((std::vector<std::string>{"O:B 1 1 30,40", "O:D 1", "O:E 1 1", "O:B 2 2 30,40", "O:D 2", "O:E 2 2"}), Lines("O:"));
+}
+
+// A task added by an update of a batch runs in its own component's tick, before the next
+// component's update; so does a listener set there.
+TEST_F(UpdateOrderTest, WorkAddedDuringABatchKeepsTheOrder) {
+    LoadNodes({Entry("A", R"(
+                  function update()
+                      if Time.frameCount == 2 then
+                          self:AddTask(function() _G.added = Time.frameCount end, 0, 1, nil, false)
+                      end
+                  end)", 0),
+               Entry("B", "function update() print('O:B ' .. Time.frameCount .. ' ' .. tostring(_G.added)) end", 0)});
+    Frames(3);
+    EXPECT_EQ((std::vector<std::string>{"O:B 1 nil", "O:B 2 2", "O:B 3 2"}), Lines("O:"));
+}
+
+// The pointer listener is called every frame while the primary pointer (mouse button or first
+// touch) is held, with its position, and not while it is up.
+TEST_F(UpdateOrderTest, PointerListenerWhileHeld) {
+    LoadNodes({Entry("P", "function start() self:SetInputListener(function(p) print(string.format('O:P %d %d,%d,%d', Time.frameCount, p.x, p.y, p.z)) end) end", 0)});
+    Frames(1);
+    Input::InjectMouseButton(0, true, {10, 20});
+    Frames(1);
+    Input::InjectMouseMove({12, 22});
+    Frames(1);
+    Input::InjectMouseButton(0, false, {12, 22});
+    Frames(2);
+    Input::InjectTouch(7, PlatformEventType::TouchDown, {50, 60});
+    Frames(1);
+    Input::InjectTouch(7, PlatformEventType::TouchUp, {50, 60});
+    Frames(2);
+    EXPECT_EQ((std::vector<std::string>{"O:P 2 10,20,0", "O:P 3 12,22,0", "O:P 6 50,60,0"}), Lines("O:"));
 }
 
 }  // namespace

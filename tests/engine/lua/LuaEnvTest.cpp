@@ -33,8 +33,7 @@ TEST_F(LuaEnvironment, CompileAndRunErrorsCarryChunkName) {
 
 // Precompiled chunks can crash the virtual machine; only source text is run.
 TEST_F(LuaEnvironment, RefusesPrecompiledChunks) {
-    std::string binary = Run("return string.dump(function() return 1 end)").AsString();
-    ASSERT_FALSE(binary.empty());
+    const std::string binary("\x1bLua\x54\x00\x19\x93\r\n\x1a\n", 12);  // the header of a precompiled chunk
     EXPECT_NE(ErrorOf(binary, "dumped").find("binary chunk"), std::string::npos);
 }
 

@@ -6,15 +6,22 @@
 
 using namespace engine;
 
-// Guards against opening arbitrary schemes (file:, javascript:, commands) handed in by content.
-TEST(PlatformTest, OpensOnlyWebAndMailAddresses) {
+// Any absolute address is opened (store links use their own schemes); local files, script
+// addresses, control characters and things that are not addresses at all (a path, an option
+// for the opener) are refused.
+TEST(PlatformTest, OpensAbsoluteAddressesExceptFilesAndScripts) {
     struct Case {
         const char* url;
         bool ok;
     } cases[] = {
         {"https://example.org/a?b=c", true}, {"HTTP://example.org", true}, {"mailto:someone@example.org", true},
-        {"file:///etc/passwd", false},       {"javascript:alert(1)", false}, {"https://", false},
-        {"https://a\nb", false},             {"", false},                    {"/usr/bin/xterm", false},
+        {"market://details?id=com.example.app", true}, {"itms-apps://apps.apple.com/app/id1", true},
+        {"weixin://dl/business/?t=x y", true},
+        {"file:///etc/passwd", false},       {"FILE:/tmp/x", false},       {"javascript:alert(1)", false},
+        {"JavaScript:alert(1)", false},      {"https:", false},            {"https://a\nb", false},
+        {"https://a\x7f" "b", false},          {"", false},                  {"/usr/bin/xterm", false},
+        {"--help", false},                   {"-x:y", false},              {"1abc:x", false},
+        {"ex ample:x", false},
     };
     for (auto& c : cases) EXPECT_EQ(IsOpenableUrl(c.url), c.ok) << c.url;
 }

@@ -126,6 +126,9 @@ TEST_F(SceneLoaderTest, BadContentIsReportedAndTheRestLoads) {
         {R"({"nodes":[{"name":"A","components":[{"type":"Holder","fields":{"offset":[1,"x",3]}}]}]})", "field Holder.offset: expected [x, y, z]"},
         {R"({"nodes":[{"name":"A","components":[{"type":"Holder","fields":{"tint":"#GG0000"}}]}]})", "field Holder.tint"},
         {R"({"nodes":[{"name":"A","components":[{"type":"Holder","fields":{"other":{"asset":"x.png"}}}]}]})", "no asset source"},
+        {R"({"nodes":[{"name":"A","layer":32}]})", "node 'A': 'layer' is not a layer number from 0 to 31 (got 32)"},
+        {R"({"nodes":[{"name":"A","layer":-1}]})", "'layer' is not a layer number from 0 to 31 (got -1)"},
+        {R"({"nodes":[{"name":"A","layer":"UI"}]})", "'layer' is not a layer number from 0 to 31 (got \"UI\")"},
     };
     for (auto& c : cases) {
         capture->Clear();
@@ -136,6 +139,57 @@ TEST_F(SceneLoaderTest, BadContentIsReportedAndTheRestLoads) {
         EXPECT_TRUE(capture->Contains(c.fragment)) << c.json << "\n got: " << (capture->Lines().empty() ? "" : capture->Lines()[0].text);
         Scene* s = World::Get().Scenes().Add(std::move(scene));
         EXPECT_TRUE(s->FindRoot("A")) << c.json;
+    }
+}
+
+// Hostile nesting (a template in a downloaded bundle would crash every start): nodes and values
+// deeper than the limits are refused with an error line naming the file and the node path, and
+// what lies above the limit loads.
+TEST_F(SceneLoaderTest, DeepNestingIsCutAtTheLimits) {
+    auto nested = [](int levels) {
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += R"({"name":"N","children":[)";
+        text += R"({"name":"Leaf"})";
+        for (int i = 0; i < levels; ++i) text += "]}";
+        return text;
+    };
+    for (int levels : {20000, 10000}) {
+        capture->Clear();
+        SceneLoader loader;
+        auto tpl = loader.LoadTemplate(nested(levels), "deep.prefab.json");
+        ASSERT_TRUE(tpl);
+        EXPECT_EQ(loader.ErrorCount(), 1);
+        EXPECT_TRUE(capture->Contains("deep.prefab.json: node '...")) << capture->Lines()[0].text.substr(0, 200);
+        EXPECT_TRUE(capture->Contains("nodes nested deeper than 256 levels"));
+        int depth = 0;
+        for (Node* n = tpl.get(); n->GetChildCount() > 0; n = n->GetChild(0)) ++depth;
+        EXPECT_EQ(depth, SceneLoader::kMaxNodeDepth - 1);
+    }
+    {
+        capture->Clear();
+        SceneLoader loader;
+        auto scene = loader.LoadScene(R"({"nodes":[)" + nested(300) + "]}", "deep.scene.json");
+        ASSERT_TRUE(scene);
+        EXPECT_EQ(loader.ErrorCount(), 1);
+    }
+    {
+        // 255 levels below the root is within the limit.
+        SceneLoader loader;
+        EXPECT_TRUE(loader.LoadTemplate(nested(SceneLoader::kMaxNodeDepth - 2), "fits.prefab.json"));
+        EXPECT_EQ(loader.ErrorCount(), 0);
+    }
+    for (int levels : {100000, SceneLoader::kMaxValueDepth + 1}) {
+        capture->Clear();
+        std::string value(static_cast<size_t>(levels), '[');
+        value += std::string(static_cast<size_t>(levels), ']');
+        SceneLoader loader;
+        auto tpl = loader.LoadTemplate(R"({"name":"A","components":[{"type":"Holder","fields":{"names":)" + value +
+                                           R"(,"count":3}}]})",
+                                       "values.prefab.json");
+        ASSERT_TRUE(tpl);
+        EXPECT_EQ(loader.ErrorCount(), 1);
+        EXPECT_TRUE(capture->Contains("values.prefab.json: node 'A': field Holder.names: values nested deeper than 64 levels"));
+        EXPECT_EQ(tpl->GetComponent<Holder>()->count, 3);
     }
 }
 

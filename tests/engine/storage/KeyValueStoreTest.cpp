@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -79,6 +80,15 @@ protected:
         EXPECT_EQ(store.GetString("Language", "?"), "EN");
     }
 
+    // The dated copies of damaged files in the folder ("prefs-damaged-....db").
+    std::vector<std::string> Aside() const {
+        std::vector<std::string> out;
+        for (auto& e : fs::directory_iterator(dir)) {
+            std::string name = e.path().filename().string();
+            if (name.rfind("prefs-damaged-", 0) == 0 && name.size() > 3 && name.substr(name.size() - 3) == ".db") out.push_back(e.path().string());
+        }
+        return out;
+    }
     fs::path dir;
     std::string path;
     std::shared_ptr<engine::CaptureSink> log = std::make_shared<engine::CaptureSink>();
@@ -264,8 +274,8 @@ TEST_F(KeyValueStoreTest, WritesSurviveAKilledProcess) {
 }
 
 // Guards against a damaged file crashing the process or being overwritten: one error line, the
-// file left as it was, and an empty store that works.
-TEST_F(KeyValueStoreTest, CorruptFileGivesAnErrorAndAWorkingEmptyStore) {
+// file moved aside under a dated name as it was, and an empty store in a new file that works.
+TEST_F(KeyValueStoreTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
     struct Case {
         const char* name;
         std::function<void(const std::string&)> damage;
@@ -288,19 +298,95 @@ TEST_F(KeyValueStoreTest, CorruptFileGivesAnErrorAndAWorkingEmptyStore) {
              WriteBytes(file, std::string(3 * 4096, '\xAB'), 4096);
          },
          "corrupt"},
+        {"damaged header",
+         [](const std::string& file) {
+             {
+                 KeyValueStore good(file);
+                 good.SetInt("CurrentLevel", 7);
+             }
+             WriteBytes(file, "Not SQLite at all");
+         },
+         "not a database"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove(path);
+        for (auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
         c.damage(path);
         log->Clear();
         const std::string before = ReadBytes(path);
         KeyValueStore store;
-        EXPECT_FALSE(store.Open(path));
-        ExpectOneOpenError(c.reason);
-        ExpectWorkingEmptyMemoryStore(store);
-        EXPECT_EQ(ReadBytes(path), before) << "the damaged file was modified";
+        EXPECT_TRUE(store.Open(path));
+        auto errors = Errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("moved it aside as"), std::string::npos) << errors[0];
+        std::vector<std::string> aside = Aside();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadBytes(aside[0]), before) << "the damaged file was not kept as it was";
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_FALSE(store.HasKey("CurrentLevel"));
+        EXPECT_TRUE(store.SetInt("CurrentLevel", 3));
+        store.Close();
+        EXPECT_EQ(KeyValueStore(path).GetInt("CurrentLevel"), 3);
     }
+}
+
+// Damage to the write-ahead log "prefs.db-wal" after the process died without closing: the
+// log is deleted, cut inside a frame, or damaged inside. What was checkpointed stays; a damaged
+// log is kept aside (as it was) before SQLite takes what is sound, with one error line; the
+// store goes on in its file.
+TEST_F(KeyValueStoreTest, DamagedWriteAheadLogIsKeptAsideAndCheckpointedDataStays) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> damage;
+        const char* reason;  // nullptr: no damage to report
+    };
+    const std::vector<Case> cases = {
+        {"deleted", [](const std::string& wal) { fs::remove(wal); }, nullptr},
+        {"truncated", [](const std::string& wal) { fs::resize_file(wal, fs::file_size(wal) - 100); }, "it ends inside frame"},
+        {"inner damage", [](const std::string& wal) { WriteBytes(wal, std::string(64, '\x5A'), 32 + 24 + 100); }, "frame 1 is damaged"},
+    };
+    KeyValueStore::SetCheckpointInterval(0.05);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
+        std::fflush(nullptr);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            KeyValueStore store(path);
+            bool ok = store.SetInt("early", 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(80));
+            ok = store.SetInt("checkpointed", 2) && ok;  // the interval is over: checkpointed
+            for (int i = 0; i < 20; ++i) ok = store.SetInt("late" + std::to_string(i), i) && ok;  // in the log only
+            _exit(ok ? 0 : 1);  // no close
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const std::string wal = path + "-wal";
+        ASSERT_TRUE(fs::exists(wal));
+        c.damage(wal);
+        const std::string damagedLog = fs::exists(wal) ? ReadBytes(wal) : "";
+        log->Clear();
+        KeyValueStore store(path);
+        ASSERT_TRUE(store.IsPersistent());
+        EXPECT_EQ(store.GetInt("early"), 1);
+        EXPECT_EQ(store.GetInt("checkpointed"), 2);
+        auto errors = Errors();
+        if (!c.reason) {
+            EXPECT_TRUE(errors.empty());
+            EXPECT_TRUE(Aside().empty());
+        } else {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+            std::vector<std::string> aside = Aside();
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(ReadBytes(aside[0] + "-wal"), damagedLog) << "the damaged log was not kept as it was";
+        }
+        EXPECT_TRUE(store.SetInt("after", 5));
+    }
+    KeyValueStore::SetCheckpointInterval(30);
 }
 
 // Guards against adopting a database that is not ours (or from a newer build) and writing into it.

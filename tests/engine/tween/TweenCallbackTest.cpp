@@ -82,3 +82,23 @@ TEST_F(TweenCallbackTest, CallbackReplacingItself) {
 }
 
 }  // namespace
+
+namespace {
+
+// A kill with completion tells the completion callbacks it runs that it is a kill, so a chain
+// that starts its next step from there can end instead; normal completion does not.
+TEST_F(TweenCallbackTest, KillWithCompletionIsVisibleToCallbacks) {
+    auto* h = MakeNode()->AddComponent<Holder>();
+    std::vector<bool> seen;
+    auto make = [&] {
+        Tweens::To(h, &h->value, 1.f, 0.5f).OnComplete([&] { seen.push_back(TweenManager::Get().KillInProgress()); });
+    };
+    make();
+    RunUntil(1.0);
+    make();
+    TweenManager::Get().Kill(h, true);
+    EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(TweenManager::Get().KillInProgress());
+}
+
+}  // namespace

@@ -1,7 +1,9 @@
 -- The hall: a title, a breathing Play button that opens the first level, a Sort button that
--- opens the sorting level, a star that wiggles when touched, and a CN/EN button that switches
--- the language at once. Background music plays, a greeting is spoken in the current language
--- and buttons click. Button use is reported as statistics (module "Hall"). Texts come from GetLang (globals.lua).
+-- opens the sorting level, a star that wiggles when touched, the demo character, who waves, idles
+-- (blinking) and jumps in its other skin when the star is touched, and a CN/EN button that
+-- switches the language at once. Background music plays, a greeting is spoken in the current
+-- language and buttons click. Button use is reported as statistics (module "Hall"). Texts come
+-- from GetLang (globals.lua).
 local kSounds = "Hall/Sound/Com"
 
 local function Greet()
@@ -29,6 +31,11 @@ function awake()
         print("hall: trace")
         Demo.OpenTrace()
     end)
+    LuaCall.SetBtnText(Colour, "Colour")
+    LuaCall.RegOnClick(Colour, function()
+        print("hall: colour")
+        Demo.OpenColour()
+    end)
     for _, b in ipairs({ { Maze, "Maze", "maze" }, { Swipe, "Swipe", "swipe" } }) do
         LuaCall.SetBtnText(b[1], b[2])
         LuaCall.RegOnClick(b[1], function()
@@ -39,6 +46,9 @@ function awake()
     LuaCall.SetOptEvent(Star, "PointClick", function(btn)
         print("hall: star")
         LuaCall.ShakeItem(btn, 2)
+        -- The character jumps for joy in its other skin, then idles again.
+        LuaCall.SetSkin(Hero, LuaCall.GetSkinName(Hero) == "blue" and "red" or "blue", false)
+        LuaCall.PlayAnim(Hero, "jump", false, function() LuaCall.PlayAnim(Hero, "idle", true, nil, 0) end, 0)
     end, false)
     LuaCall.SetOptEvent(Lang, "PointClick", function()
         local next = LuaCall.GetLanguage() == "CN" and "EN" or "CN"
@@ -51,6 +61,9 @@ end
 function start()
     DoTw.DoScale(Play, 0.2, 1, 0.3, function() DoTw.DoBreath(Play, -1, 1.08) end)
     DoTw.DoScale(Star, 0, 1, 0.4)
+    -- The character waves once, then idles (breathing and blinking).
+    LuaCall.PlayAnimAppendXX(Hero, "wave", 0.3, 1, function() print("hall: hero waved") end)
+    LuaCall.PlayAnimAppendXX(Hero, "idle", 0, 0, nil)
     LuaCall.PlayMusic(kSounds, "hall_bgm", 0.7)
     print("hall: music " .. (AudioManager.Instance:IsPlayMusic("Hall/Sound/Comhall_bgm") and "playing" or "silent"))
     Greet()

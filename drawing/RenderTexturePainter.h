@@ -1,0 +1,42 @@
+#pragma once
+// The boards' painting component: a Painter that makes its own pen and canvas materials and
+// layer (sized from m_canvasWidth x m_canvasHeight, or from the source picture with
+// useSourceTexSize), initialises itself when it first runs, and numbers its modes
+// Scribble 0, DrawLine 1, DrawColorfulLine 2, None 100.
+#include <memory>
+
+#include "drawing/Painter.h"
+
+class RenderTexturePainter : public Painter {
+    SPROUT_OBJECT(RenderTexturePainter, Painter)
+public:
+    enum class PaintType : int { Scribble = 0, DrawLine = 1, DrawColorfulLine = 2, None = 100 };
+
+    PaintType rtPaintType = PaintType::Scribble;  // reflected as "paintType"
+    int m_canvasWidth = 256, m_canvasHeight = 256;
+    bool useSourceTexSize = false;
+
+    engine::Texture* GetPenTex() const { return PenTexture(); }
+    void SetPenTex(engine::Texture* t);
+    engine::Texture* GetSourceTexture() const { return GetSourceTex(); }
+    void SetSourceTexture(engine::Texture* t) { SetSourceTex(t); }
+    void SetMode(PaintType t);
+
+    // The board operations; each keeps the base mode in step with rtPaintType first.
+    void ClickDraw(const engine::Vector3& screenPos, engine::Camera* camera = nullptr, engine::Texture* pen = nullptr,
+                   float penScale = 1, engine::Material* drawMat = nullptr, engine::RenderTexture* rt = nullptr);
+    void Drawing(const engine::Vector3& screenPos, engine::Camera* camera = nullptr, bool drawOutside = false);
+    void ClearCanvas() { Painter::ClearCanvas(nullptr); }
+    void ShowScribbleComplete() { Sync(); Painter::ShowScribbleComplete(); }
+    void SetIsErase(bool erase) { Sync(); Painter::SetIsErase(erase); }
+    void InitPainter();
+
+    static void Reflect(engine::TypeBuilder<RenderTexturePainter>& t);
+
+protected:
+    void OnStart() override;
+
+private:
+    void Sync();
+    std::shared_ptr<engine::Material> ownPen_, ownCanvas_;
+};

@@ -1,0 +1,1 @@
+sprout_fuzzer(fuzz_skeleton_loader SkeletonLoaderFuzz.cpp DEPS engine_skeletal)
