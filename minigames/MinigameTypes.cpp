@@ -53,6 +53,25 @@
 #include "minigames/WaterPipe.h"
 #include "minigames/WheelRotate.h"
 
+// Road runner, bubbles, snake, steered runners and the catch-the-fish game.
+#include "minigames/BlowItem.h"
+#include "minigames/BubbleCreator.h"
+#include "minigames/BubbleRise.h"
+#include "minigames/BubbleUp.h"
+#include "minigames/CharacterMove.h"
+#include "minigames/GravityCenterMove.h"
+#include "minigames/RoadCreator.h"
+#include "minigames/RoadLoop.h"
+#include "minigames/Cake.h"
+#include "minigames/Snake.h"
+#include "minigames/SnakeHead.h"
+#include "minigames/BigShark.h"
+#include "minigames/EatenFish.h"
+#include "minigames/FreeRunning.h"
+#include "minigames/GreenFrog.h"
+#include "minigames/CatchInfo.h"
+#include "minigames/TwoFish.h"
+
 void RegisterMinigameTypes(engine::TypeRegistry& r) {
     r.Enum("BoneFollowType", {{"Position", 0}, {"Rotate", 1}});
     r.Enum("MoveDir", {{"y", 0}, {"x", 1}, {"z", 2}});
@@ -116,5 +135,27 @@ void RegisterMinigameTypes(engine::TypeRegistry& r) {
     r.Register<RaceMyCar>();
     r.Register<WheelRotate>();
     // (end of the block)
+    // --- Road runner, endless road, tilt steering; bubble emitters and blow triggers; snake; steered runners and escaping fish; catch-the-fish ---
+    r.Enum("BubbelType", {{"NORMAL", 0}, {"ANIMATION", 1}});
+    r.Register<RoadLoop>();
+    r.Register<CharacterMove>();
+    r.Register<RoadCreator>();
+    r.Register<GravityCenterMove>();
+    r.Register<BubbleRise>();
+    r.Register<BubbleUp>();
+    r.Register<BubbleCreator>();
+    r.Register<BlowItem>();
+    r.Enum("CakeType", {{"Like3", 0}, {"Is3", 1}, {"Normal", 2}, {"Surprise", 3}, {"NotEat", 4}});
+    r.Register<Snake>();
+    r.Register<SnakeHead>();
+    r.Register<Cake>();
+    r.Register<FreeRunning>();
+    r.Register<GreenFrog>();
+    r.Register<BigShark>();
+    r.Register<EatenFish>();
+    r.Enum("EFishState", {{"Enter", 0}, {"Swiming", 1}, {"Flow", 2}, {"Catching", 3}, {"Escape", 4}, {"Over", 5}});
+    r.Register<CatchInfo>();
+    r.Register<TwoFish>();
+    // --- end of road runner, bubbles, snake, steered runners and fish ---
     LuaCallMinigames::Register(r);
 }

@@ -10,19 +10,66 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+// screen (200, 100)) with the mini-game layer registered, a stand-in skeletal animation that
+// records what it is asked to play, the mini-games' event names translated, a recorder of events
+// sent on the bus and a seeded random source.
+#include <string>
+#include <vector>
+
+#include "engine/reflect/TypeBuilder.h"
+#include "minigames/MiniRandom.h"
 #include "minigames/MinigameTypes.h"
+#include "services/EventMgr.h"
+#include "services/EvtParam.h"
 #include "tests/drawing/DrawingWorld.h"
 
 namespace minigames_test {
 
 using namespace engine;
 
+// Stands in for the skeletal runtime's component: records "track name loop" and "skin name".
+class SkeletonAnimation : public Component {
+    SPROUT_OBJECT(SkeletonAnimation, Component)
+public:
+    std::vector<std::string> calls;
+    std::vector<double> times;
+    double duration = 1;
+    void SetAnimation(int track, std::string name, bool loop) {
+        calls.push_back(std::to_string(track) + " " + name + (loop ? " loop" : " once"));
+        times.push_back(Time::time());
+    }
+    void SetSkin(std::string name) {
+        calls.push_back("skin " + name);
+        times.push_back(Time::time());
+    }
+    double GetAnimationDuration(std::string) { return duration; }
+    static void Reflect(TypeBuilder<SkeletonAnimation>& t) {
+        t.Base<Component>()
+            .Method("SetAnimation", &SkeletonAnimation::SetAnimation)
+            .Method("SetSkin", &SkeletonAnimation::SetSkin)
+            .Method("GetAnimationDuration", &SkeletonAnimation::GetAnimationDuration);
+    }
+};
+
+struct Heard {
+    std::string name;
+    Value data;
+};
+
 class MinigameWorld : public drawing_test::DrawingWorld {
 protected:
     void SetUp() override {
         DrawingWorld::SetUp();
-        RegisterMinigameTypes(TypeRegistry::Get());
+        auto& r = TypeRegistry::Get();
+        RegisterMinigameTypes(r);
+        r.Register<SkeletonAnimation>();
         Env().RefreshTypes();
+        MiniRandom::Seed(7);
+        // The event names of the fish, snake, bubble and road games, before the bus is first used.
+        Run("EventMsg = EventMsg or {}; for _, k in ipairs({'GravityMove', 'ZebraBlow', 'EvtCtrMove', 'EvtAddBody',"
+            " 'EvtClearBody', 'EvtSnakeStart', 'EvtSnakePause', 'EvtEat', 'EvtCakeRestore', 'EvtFishStart',"
+            " 'EvtOpenNetBag', 'EvtFishOut', 'EvtOnClickFish', 'EventOnCatchFish', 'EvtOnFishEscape'})"
+            " do EventMsg[k] = k end");
     }
     void TearDown() override {
         DrawingWorld::TearDown();
@@ -62,6 +109,22 @@ protected:
 
     std::vector<std::shared_ptr<Sprite>> sprites;
     std::vector<std::shared_ptr<Texture>> textures;
+    // Records every send of `names`, in order.
+    void Listen(std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            std::string n = name;
+            EventMgr::Instance()->Reg(name, EventHandlerDelegate([this, n](EvtParam& p) { heard.push_back({n, p.data}); }),
+                                      Value(1));
+        }
+    }
+    // Mouse tap (press and release) at a world point.
+    void Tap(Vector2 world) {
+        Input::InjectMouseButton(0, true, Screen(world.x, world.y));
+        Frames(1);
+        Input::InjectMouseButton(0, false, Screen(world.x, world.y));
+        Frames(1);
+    }
+    std::vector<Heard> heard;
 };
 
 }  // namespace minigames_test

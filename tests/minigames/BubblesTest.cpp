@@ -1,0 +1,217 @@
+// Bubble emitters (rising and animated bubbles from a fixed pool) and the blow trigger.
+#include "MinigameWorld.h"
+
+#include <cmath>
+
+#include "engine/physics/collision3d/BoxCollider.h"
+#include "minigames/BlowItem.h"
+#include "minigames/BubbleCreator.h"
+#include "minigames/BubbleRise.h"
+#include "minigames/BubbleUp.h"
+
+namespace minigames_test {
+namespace {
+
+class BubblesTest : public MinigameWorld {
+protected:
+    // An emitter of `type` bubbles; the template is inactive so copies wait in the pool.
+    BubbleCreator* Emitter(BubbelType type, bool templateActive = false) {
+        Node* tpl = Node::Create("BubbleTpl");
+        tpl->SetActive(templateActive);
+        if (type == BubbelType::ANIMATION) {
+            tpl->AddComponent<BubbleUp>();
+            Node::Create("Skel", tpl->GetTransform())->AddComponent<SkeletonAnimation>();
+        }
+        Node* root = Node::Create("Emitter");
+        auto* e = root->AddComponent<BubbleCreator>();
+        e->Bubble = tpl;
+        e->bubbelType = type;
+        return e;
+    }
+    static int ActiveCount(BubbleCreator* e) {
+        int n = 0;
+        for (auto& b : e->bubblePool) n += b->GetActiveSelf() ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(BubblesTest, FullPoolEmitsNothing) {
+    BubbleCreator* e = Emitter(BubbelType::NORMAL);
+    e->CreatTimeMin = e->CreatTimeMax = 100;  // no emission of its own
+    Frames(1);
+    ASSERT_EQ(e->bubblePool.size(), 5u);
+    EXPECT_EQ(ActiveCount(e), 0);
+    for (int i = 0; i < 6; ++i) e->CreateABubble();
+    EXPECT_EQ(ActiveCount(e), 5);
+    EXPECT_TRUE(Errors().empty());
+}
+
+// Start at y -5 with the defaults: up to 1.5 in 6.5 s while growing by 0.2, then on toward 5
+// while fading out in 1.75 s, and gone below the top.
+TEST_F(BubblesTest, RisingBubbleGrowsFadesAndReturns) {
+    BubbleCreator* e = Emitter(BubbelType::NORMAL);
+    e->CreatTimeMin = e->CreatTimeMax = 100;
+    e->StartPosList = {Vector3(1, -5, 0)};
+    e->minScaleValue = e->maxScaleValue = 0.5f;
+    e->bubbleMaxCount = 1;
+    Frames(1);
+    Node* b = e->bubblePool[0].Get();
+    const double t0 = Time::time();
+    e->CreateABubble();
+    ASSERT_TRUE(b->GetActiveSelf());
+    EXPECT_FLOAT_EQ(b->GetTransform()->GetLocalScale().x, 0.5f);
+    RunUntil(t0 + 3.25);
+    EXPECT_GT(b->GetTransform()->GetLocalPosition().y, -5.f);
+    EXPECT_LT(b->GetTransform()->GetLocalPosition().y, 1.5f);
+    RunUntil(t0 + 6.5 + 0.05);
+    EXPECT_NEAR(b->GetTransform()->GetLocalPosition().y, 1.5, 0.1);
+    EXPECT_NEAR(b->GetTransform()->GetLocalScale().x, 0.7, 1e-3);
+    EXPECT_FLOAT_EQ(b->GetTransform()->GetLocalPosition().x, 1.f);
+    RunUntil(t0 + 8.1);
+    EXPECT_TRUE(b->GetActiveSelf());
+    RunUntil(t0 + 8.4);
+    EXPECT_FALSE(b->GetActiveSelf());
+    EXPECT_LT(b->GetTransform()->GetLocalPosition().y, 5.f);
+    // Back in the pool, it is launched again.
+    e->CreateABubble();
+    EXPECT_TRUE(b->GetActiveSelf());
+    EXPECT_TRUE(Errors().empty());
+}
+
+// The emitter's own clock: with intervals in [0, 0.2] the pool fills within a second.
+TEST_F(BubblesTest, EmitterLaunchesAtRandomIntervals) {
+    BubbleCreator* e = Emitter(BubbelType::NORMAL);
+    e->CreatTimeMax = 0.2f;
+    Frames(1);
+    EXPECT_GE(e->creatTime, 0.f);
+    EXPECT_LE(e->creatTime, 0.2f);
+    RunUntil(Time::time() + 1.2);
+    EXPECT_EQ(ActiveCount(e), 5);
+    for (auto& b : e->bubblePool) EXPECT_NE(b->GetComponent<BubbleRise>(), nullptr);
+}
+
+TEST_F(BubblesTest, BadEmittersWriteErrorLines) {
+    struct Case {
+        const char* what;
+        std::function<void(BubbleCreator*)> set;
+        const char* line;
+    } cases[] = {
+        {"empty pool", [](BubbleCreator* e) { e->bubbleMaxCount = 0; }, "bubblePool == null || bubblePool.Count < 1"},
+        {"negative count", [](BubbleCreator* e) { e->bubbleMaxCount = -3; }, "negative"},
+        {"no template", [](BubbleCreator* e) { e->Bubble = nullptr; }, "no Bubble template"},
+    };
+    for (const Case& c : cases) {
+        log->Clear();
+        BubbleCreator* e = Emitter(BubbelType::NORMAL);
+        c.set(e);
+        Frames(1);
+        e->CreateABubble();
+        bool found = false;
+        for (auto& line : Errors()) found = found || line.find(c.line) != std::string::npos;
+        EXPECT_TRUE(found) << c.what;
+        Object::Destroy(e->GetNode());
+        Frames(1);
+    }
+}
+
+// A rise speed of zero or less (or no number) cannot rise: an error line, and the bubble goes
+// back to the pool instead of hanging or turning into NaN.
+TEST_F(BubblesTest, RiseSpeedMustBePositive) {
+    for (float speed : {0.f, -1.f, NAN}) {
+        log->Clear();
+        BubbleCreator* e = Emitter(BubbelType::NORMAL);
+        e->CreatTimeMin = e->CreatTimeMax = 100;
+        e->RiseSpeed = speed;
+        e->bubbleMaxCount = 1;
+        Frames(1);
+        e->CreateABubble();
+        Frames(2);
+        Node* b = e->bubblePool[0].Get();
+        EXPECT_FALSE(b->GetActiveSelf()) << speed;
+        EXPECT_TRUE(std::isfinite(b->GetTransform()->GetLocalPosition().y));
+        EXPECT_EQ(Errors().size(), 1u) << speed;
+        Object::Destroy(e->GetNode());
+    }
+}
+
+// An animated bubble floats up, plays "stand", pops with "click" between 2 and 3 s after it
+// was enabled and is inactive 0.5 s after the pop; relaunched, it stands again.
+TEST_F(BubblesTest, AnimatedBubblePopsAndHides) {
+    BubbleCreator* e = Emitter(BubbelType::ANIMATION);
+    e->CreatTimeMin = e->CreatTimeMax = 100;
+    e->bubbleMaxCount = 2;
+    Frames(1);
+    ASSERT_EQ(ActiveCount(e), 0);  // copies of an inactive template wait
+    Node* b = e->bubblePool[0].Get();
+    auto* skel = b->GetComponentInChildren<SkeletonAnimation>(true);
+    const double t0 = Time::time();
+    e->CreateABubble();
+    ASSERT_TRUE(b->GetActiveSelf());
+    ASSERT_FALSE(skel->calls.empty());
+    EXPECT_EQ(skel->calls[0], "1 stand loop");
+    const float y0 = b->GetTransform()->GetPosition().y;
+    RunUntil(t0 + 1);
+    EXPECT_NEAR(b->GetTransform()->GetPosition().y - y0, 1.f, 0.05f);
+    while (b->GetActiveSelf() && Time::time() < t0 + 5) Frames(1);
+    ASSERT_FALSE(b->GetActiveSelf());
+    double popAt = -1;
+    for (size_t i = 0; i < skel->calls.size(); ++i)
+        if (skel->calls[i] == "1 click once") {
+            popAt = skel->times[i];
+            break;
+        }
+    ASSERT_GE(popAt, 0);
+    EXPECT_GE(popAt - t0, 2.0);
+    EXPECT_LE(popAt - t0, 3.0 + 1.0 / 30);
+    EXPECT_NEAR(Time::time() - popAt, 0.5, 2.0 / 60);
+    // The pop waits of the last life do not hide the relaunched bubble.
+    skel->calls.clear();
+    e->CreateABubble();
+    RunUntil(Time::time() + 1.5);
+    EXPECT_TRUE(b->GetActiveSelf());
+    EXPECT_EQ(skel->calls.front(), "1 stand loop");
+}
+
+TEST_F(BubblesTest, BlowTriggerReportsInAndOut) {
+    Listen({"ZebraBlow"});
+    Node* item = Node::Create("Blow");
+    item->AddComponent<BlowItem>()->currIndex = 2;
+    auto* box = item->AddComponent<BoxCollider>();
+    box->SetSize({1, 1, 1});
+    box->SetIsTrigger(true);
+    Node* puff = Node::Create("Puff");
+    puff->GetTransform()->SetPosition({-3, 0, 0});
+    puff->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    for (int i = 0; i <= 60; ++i) {
+        puff->GetTransform()->SetPosition({-3 + 0.1f * i, 0, 0});
+        Frames(1);
+    }
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].data.AsInt(), 2);
+    EXPECT_EQ(heard[1].data.AsInt(), 0);
+}
+
+// A script reads the blow events and launches bubbles through the reflected operations.
+TEST_F(BubblesTest, ScriptsLaunchBubblesAndHearBlows) {
+    BubbleCreator* e = Emitter(BubbelType::NORMAL);
+    e->CreatTimeMin = e->CreatTimeMax = 100;
+    Frames(1);
+    Env().Set("emitter", Value(static_cast<Object*>(e)));
+    Node* item = Node::Create("Blow");
+    Env().Set("blow", Value(static_cast<Object*>(item->AddComponent<BlowItem>())));
+    Run(R"(
+        blows = {}
+        T = {}
+        EventMgr.Instance:Reg("ZebraBlow", function(self, e) blows[#blows + 1] = e.data end, T)
+        emitter:CreateABubble()
+        emitter:CreateABubble()
+        blow.currIndex = 3
+    )");
+    item->GetComponent<BlowItem>()->OnTriggerEnter(nullptr);
+    EXPECT_EQ(ActiveCount(e), 2);
+    EXPECT_EQ(Run("return blows[1]").AsInt(), 3);
+    EXPECT_TRUE(Errors().empty());
+}
+
+}  // namespace
+}  // namespace minigames_test
