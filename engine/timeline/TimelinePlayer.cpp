@@ -36,8 +36,6 @@ TimelinePlayer::TimelinePlayer() = default;
 
 TimelinePlayer::~TimelinePlayer() { TimelineSystem::Get().Remove(this); }
 
-void TimelinePlayer::OnCreate() {}
-
 void TimelinePlayer::OnEnable() {
     TimelineSystem::Get().Add(this);
     if (playOnAwake && !graph_ && !playing_ && !HasStarted()) Play();

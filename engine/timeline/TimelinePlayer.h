@@ -90,7 +90,6 @@ public:
     static void Reflect(TypeBuilder<TimelinePlayer>& t);
 
 protected:
-    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
