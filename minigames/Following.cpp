@@ -49,18 +49,17 @@ void Following::SetFollowActive(bool active) {
     if (!active) ReturnBone();
 }
 
+Vector3 Following::Rest() const {
+    engine::Transform* parent = GetNode()->GetTransform()->GetParent();
+    return (parent ? parent->GetPosition() : Vector3::Zero()) + OrgPosOffset;
+}
+
 void Following::EyeFollowObj() {
     engine::Camera* cam = MinigameCamera::Resolve(MainCamera);
     engine::Transform* t = GetNode()->GetTransform();
     if (!cam || !followTarget) return;
-    engine::Transform* parent = t->GetParent();
-    const Vector3 rest = (parent ? parent->GetPosition() : Vector3::Zero()) + OrgPosOffset;
-    // Measured from the rest place, so the eye settles instead of creeping after its own offset.
-    Vector3 a = cam->WorldToScreenPoint(rest);
-    Vector3 b = cam->WorldToScreenPoint(followTarget->GetPosition());
-    Vector2 size = EyeStep::ScreenSize();
-    Vector3 off = EyeStep::Offset(Vector2(b.x - a.x, b.y - a.y), DistanceMax, Degree, static_cast<int>(size.x), static_cast<int>(size.y));
-    t->SetPosition(rest + off);
+    const Vector3 b = cam->WorldToScreenPoint(followTarget->GetPosition());
+    t->SetPosition(EyeStep::Place(*cam, Rest(), Vector2(b.x, b.y), DistanceMax, Degree));
 }
 
 void Following::OnTick() {
@@ -81,16 +80,10 @@ void Following::OnTick() {
         SetBoneOverride(true);
     }
     if (held && cam) {
-        engine::Transform* parent = t->GetParent();
-        const Vector3 rest = (parent ? parent->GetPosition() : Vector3::Zero()) + OrgPosOffset;
-        Vector3 a = cam->WorldToScreenPoint(rest);
-        Vector2 d(screen.x - a.x, screen.y - a.y);
-        if (FollowingType == BoneFollowType::Position) {
-            Vector2 size = EyeStep::ScreenSize();
-            t->SetPosition(rest + EyeStep::Offset(d, DistanceMax, 1, static_cast<int>(size.x), static_cast<int>(size.y)));
-        } else if (d.Magnitude() > 0) {
-            t->SetEulerAngles(Vector3(0, 0, std::atan2(-d.x, d.y) * 57.29577951308232f));
-        }
+        if (FollowingType == BoneFollowType::Position)
+            t->SetPosition(EyeStep::Place(*cam, Rest(), screen, DistanceMax, 1));
+        else
+            EyeStep::TurnUpToward(t, EyeStep::FromRest(*cam, Rest(), screen));
     } else if (wasHeld_) {
         if (FollowingType == BoneFollowType::Rotate)
             engine::TransformTweens::Rotate(t, engine::Quaternion::Identity(), 0.2f, engine::TweenSpace::Local);

@@ -35,6 +35,8 @@ protected:
 
 private:
     void TakeRest();
+    // The rest place: the parent position + OrgPosOffset.
+    engine::Vector3 Rest() const;
     void SetBoneOverride(bool overrideMode);
     void ReturnBone() { returnIn_ = 2; }
     bool wasHeld_ = false;

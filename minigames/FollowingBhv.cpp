@@ -24,12 +24,8 @@ void FollowingBhv::SetTargetObj(engine::Transform* obj) {
 void FollowingBhv::EyeFollowObj() {
     engine::Camera* cam = MinigameCamera::Resolve(MainCamera);
     if (!cam || !followTarget) return;
-    // Measured from the rest place, so the eye settles instead of creeping after its own offset.
-    Vector3 a = cam->WorldToScreenPoint(OrgPos);
-    Vector3 b = cam->WorldToScreenPoint(followTarget->GetPosition());
-    Vector2 size = EyeStep::ScreenSize();
-    Vector3 off = EyeStep::Offset(Vector2(b.x - a.x, b.y - a.y), DistanceMax, Degree, static_cast<int>(size.x), static_cast<int>(size.y));
-    GetNode()->GetTransform()->SetPosition(OrgPos + off);
+    const Vector3 b = cam->WorldToScreenPoint(followTarget->GetPosition());
+    GetNode()->GetTransform()->SetPosition(EyeStep::Place(*cam, OrgPos, Vector2(b.x, b.y), DistanceMax, Degree));
 }
 
 void FollowingBhv::OnTick() {
@@ -43,14 +39,10 @@ void FollowingBhv::OnTick() {
     const bool held = MinigameCamera::HeldPointer(screen);
     engine::Camera* cam = MinigameCamera::Resolve(MainCamera);
     if (held && cam) {
-        Vector3 a = cam->WorldToScreenPoint(OrgPos);
-        Vector2 d(screen.x - a.x, screen.y - a.y);
-        if (FollowingType == BoneFollowType::Position) {
-            Vector2 size = EyeStep::ScreenSize();
-            t->SetPosition(OrgPos + EyeStep::Offset(d, DistanceMax, 1, static_cast<int>(size.x), static_cast<int>(size.y)));
-        } else if (d.Magnitude() > 0) {
-            t->SetEulerAngles(Vector3(0, 0, std::atan2(-d.x, d.y) * 57.29577951308232f));
-        }
+        if (FollowingType == BoneFollowType::Position)
+            t->SetPosition(EyeStep::Place(*cam, OrgPos, screen, DistanceMax, 1));
+        else
+            EyeStep::TurnUpToward(t, EyeStep::FromRest(*cam, OrgPos, screen));
     } else if (wasHeld_ && FollowingType == BoneFollowType::Rotate) {
         engine::TransformTweens::Rotate(t, engine::Quaternion::Identity(), 0.2f, engine::TweenSpace::Local);
     }
