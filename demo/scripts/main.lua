@@ -1,7 +1,7 @@
 -- The boot scene: brings the demo bundle set up to date with a progress bar, then opens the
 -- hall. The hall and the levels are object templates with scripts from that set.
 --
--- Demo.Levels is the one list of the levels the hall's map shows, in map order: each entry
+-- Demo.Levels is the one list of the levels the hall's map shows, by map slot: each entry
 -- names a level, gives its title on the map and the function that opens it. The map fades
 -- into a chosen level through Demo.OpenLevelAt; a level that ends calls Demo.FinishLevel with
 -- its stars (0 to 3), which shows the result panel and stores the best score. The panel's
@@ -68,16 +68,24 @@ local function BackToHall()
     OpenHall()
 end
 
--- The map's levels: name (the key of its stored stars), title, and how it opens.
+-- The map's levels: name (the key of its stored stars), title, how it opens, and its slot on
+-- the map (0-based, three to a page: 0-2 page 1, 3-5 page 2, ...). Each level keeps its own
+-- slot, so adding a level never moves another level's button.
 local levels = {
-    { name = "level1", title = "Apples", open = OpenLevel },
-    { name = "sort", title = "Sort", open = OpenSort },
-    { name = "trace", title = "Trace 2", open = OpenTrace },
-    { name = "maze", title = "Maze", open = function() OpenMinigame("maze") end },
-    { name = "swipe", title = "Dots", open = function() OpenMinigame("swipe") end },
-    { name = "colour", title = "Colour", open = OpenColour },
-    { name = "count", title = "Count", open = OpenCount },
+    { name = "level1", title = "Apples", open = OpenLevel, slot = 0 },
+    { name = "sort", title = "Sort", open = OpenSort, slot = 1 },
+    { name = "trace", title = "Trace 2", open = OpenTrace, slot = 2 },
+    { name = "maze", title = "Maze", open = function() OpenMinigame("maze") end, slot = 3 },
+    { name = "swipe", title = "Dots", open = function() OpenMinigame("swipe") end, slot = 4 },
+    { name = "colour", title = "Colour", open = OpenColour, slot = 5 },
+    { name = "count", title = "Count", open = OpenCount, slot = 6 },
 }
+
+local bySlot = {}
+for _, entry in ipairs(levels) do bySlot[entry.slot] = entry end
+
+-- The level in map slot `slot` (0-based), or nil.
+local function LevelInSlot(slot) return bySlot[slot] end
 
 local function StarsKey(name) return "DemoStars_" .. name end
 
@@ -85,9 +93,9 @@ local function StarsOf(name)
     return LuaCall.StoreGetInt(StarsKey(name))
 end
 
--- Fades into the level at position i of Demo.Levels (1-based).
+-- Fades into the level of map slot i - 1 (i is 1-based).
 local function OpenLevelAt(i)
-    local entry = levels[i]
+    local entry = bySlot[i - 1]
     if not entry then
         print("main: no level " .. tostring(i))
         return
@@ -101,7 +109,7 @@ end
 
 -- The played level ends with `stars` (0 to 3): the best score is kept, the panel shown.
 local function FinishLevel(stars)
-    local entry = levels[Demo.current or 1]
+    local entry = bySlot[(Demo.current or 1) - 1]
     stars = math.max(0, math.min(3, stars))
     if entry and stars > StarsOf(entry.name) then LuaCall.StoreSetInt(StarsKey(entry.name), stars) end
     CloseFinish()
@@ -134,6 +142,7 @@ function start()
     Demo.OpenColour = OpenColour
     Demo.OpenMinigame = OpenMinigame
     Demo.Levels, Demo.StarsOf, Demo.OpenLevelAt, Demo.FinishLevel = levels, StarsOf, OpenLevelAt, FinishLevel
+    Demo.LevelInSlot = LevelInSlot
     -- The result panel's buttons: 0 back to the hall, anything else the level again.
     LevelScenes.SetLoader(function(index)
         print("main: scene " .. index)

@@ -4,10 +4,10 @@
 -- event bus ("EvtChooseLevel"), and the hall fades into that level. Background music plays, a
 -- greeting is spoken in the current language and buttons click. Button use is reported as
 -- statistics (module "Hall"). Texts come from GetLang (globals.lua); the levels come from
--- Demo.Levels (main.lua). The demo character waves, idles (blinking) and jumps in its other skin
--- when the star is touched.
+-- Demo.Levels (main.lua), each in its own slot of the map. The demo character waves, idles
+-- (blinking) and jumps in its other skin when the star is touched.
 local kSounds = "Hall/Sound/Com"
-local kSlots = 9
+local kSlots = 12
 local map, pager, shownPage
 
 local function Greet()
@@ -21,7 +21,7 @@ end
 -- Level slot i (0-based): its title and its stars, or hidden when no level fills it.
 local function ShowSlots()
     for i = 0, kSlots - 1 do
-        local entry = Demo.Levels[i + 1]
+        local entry = Demo.LevelInSlot(i)
         map:SetLevelBtnActive(i, entry ~= nil)
         if entry then
             local node = Map:Find(string.format("Content/Page%d/Level%d", i // 3, i))
