@@ -24,4 +24,15 @@ _G["Lang.SetImg"] = function(node)
     end
 end
 
+-- Every level praises a right answer and gently corrects a wrong one through these two, with
+-- the node the child touched (or nil): Demo.Praise(node), Demo.Correct(node).
+function Demo.Praise(node)
+    print("demo: praise")
+    if node then DoTw.DoScale(node, 1, 1.2, 0.3) end
+end
+function Demo.Correct(node)
+    print("demo: correct")
+    if node then LuaCall.ShakeItem(node, 1) end
+end
+
 print("globals: loaded " .. Demo.title)
