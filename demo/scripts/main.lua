@@ -44,6 +44,9 @@ local function OpenColour() OpenLevelFrom("demo/colour", "Colour", "colour level
 -- The counting level: count the pictures, answer on the digit keypad.
 local function OpenCount() OpenLevelFrom("demo/count", "Count", "count level") end
 
+-- The story: Pip walks in, talks and waves goodbye (a timeline with captions and voice).
+local function OpenStory() OpenLevelFrom("demo/story", "Story", "story level") end
+
 -- The mini-game scenes: "maze" (lead the ducks home), "swipe" (swipe across every dot).
 local minigames = { maze = "Maze", swipe = "Swipe" }
 local function OpenMinigame(name)
@@ -61,6 +64,7 @@ local function BackToHall()
     if level then
         LuaCall.DestroyNode(level)
         level = nil
+        AudioManager.Instance:StopMusic()
         ResMgr.UnloadBundle(levelBundle)
         LuaCall.FreeScene()
         print("main: " .. levelLabel .. " freed")
@@ -79,6 +83,7 @@ local levels = {
     { name = "swipe", title = "Dots", open = function() OpenMinigame("swipe") end, slot = 4 },
     { name = "colour", title = "Colour", open = OpenColour, slot = 5 },
     { name = "count", title = "Count", open = OpenCount, slot = 6 },
+    { name = "story", title = "Story", open = OpenStory, slot = 7 },
 }
 
 local bySlot = {}
@@ -116,6 +121,7 @@ local function FinishLevel(stars)
     finish = LuaCall.CreateFromTemplate("demo/hall", "Finish")
     FinishUi.MyScore = stars
     FinishUi.isFinish = true
+    Demo.Fanfare()
     print(string.format("finish: %d stars", stars))
 end
 
@@ -155,6 +161,7 @@ function start()
     end)
     LevelScenes.SetReloader(function() LevelScenes.LoadScene(1) end)
     Demo.OpenCount = OpenCount
+    Demo.OpenStory = OpenStory
     LuaCall.SetText(Label, "", "Loading…")
     SetProgress(0)
     LuaCall.StartUpdateBundle(transform, Demo.set, OnUpdated, OnFailed)
