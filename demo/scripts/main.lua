@@ -122,7 +122,7 @@ local function FinishLevel(stars)
     FinishUi.MyScore = stars
     FinishUi.isFinish = true
     Demo.Fanfare()
-    print(string.format("finish: %d stars", stars))
+    print(string.format("finish: %d stars (game time %.1f s)", stars, LuaCall.GetTime()))
 end
 
 local function OnUpdated()

@@ -28,7 +28,10 @@ local function GoOn(how)
     LuaMessenger.Broadcast("Play")
 end
 
-local function onStep()
+-- The timeline's step signal: it pauses here until the script asks it to play on ("Play",
+-- which the MessengerLevelController answers).
+local function OnStep()
+    player:Pause()
     print("story: step " .. when() .. " caption=" .. LuaCall.GetText(Caption, ""))
     waiting = true
     DoTw.DoBreath(Hero, 2, 1.1)
@@ -37,7 +40,9 @@ end
 
 function awake()
     _G.PlayMixSound = OnMixSound
-    gameObject:GetComponent("SignalReceiverWithString"):AddReaction("caption", OnCaption)
+    local receiver = gameObject:GetComponent("SignalReceiverWithString")
+    receiver:AddReaction("caption", OnCaption)
+    receiver:AddReaction("step", OnStep)
     LuaCall.SetBtnText(Back, GetLang("back"))
     LuaCall.RegOnClick(Back, function() Demo.BackToHall() end)
     LuaCall.SetOptEvent(Hero, "PointClick", function(btn)
@@ -49,7 +54,6 @@ end
 
 function start()
     LuaCall.PlayMusic("demo/story", "story_bgm", 0.4)
-    LuaMessenger.AddListener("StepStart", onStep)
     self:PlayTimeLine(transform, function()
         if finished then return end
         finished = true
@@ -61,7 +65,6 @@ function start()
 end
 
 function ondestroy()
-    LuaMessenger.RemoveListener("StepStart", onStep)
     if _G.PlayMixSound == OnMixSound then _G.PlayMixSound = nil end
     print("story: closed")
 end
