@@ -16,11 +16,11 @@ local texts = {
         title_level1 = "苹果", title_sort = "分一分", title_trace = "描数字", title_maze = "迷宫",
         title_swipe = "圆点", title_colour = "涂颜色", title_count = "数一数", title_story = "故事",
         level1_hint = "摸一摸苹果",
-        sort_hint = "水果放进篮子，玩具放进箱子",
+        sort_hint = "水果放进篮子，玩具放进箱子", sort_fruit = "水果", sort_toys = "玩具",
         trace_hint = "描一描数字 2",
         maze_hint = "带小鸭子回到池塘", maze_won = "小鸭子到家了！",
         swipe_hint = "一下划过所有的圆点", swipe_won = "划得真好！",
-        colour_hint = "给小房子涂颜色",
+        colour_hint = "给小房子涂颜色", colour_percent = "涂了 %d%%",
         story_hello = "你好！我是小皮。", story_garden = "来看看我的小花园吧。", story_bye = "再见！",
     },
     EN = {
@@ -29,11 +29,11 @@ local texts = {
         title_level1 = "Apples", title_sort = "Sort", title_trace = "Trace 2", title_maze = "Maze",
         title_swipe = "Dots", title_colour = "Colour", title_count = "Count", title_story = "Story",
         level1_hint = "Touch the apple",
-        sort_hint = "Fruit in the basket, toys in the box",
+        sort_hint = "Fruit in the basket, toys in the box", sort_fruit = "Fruit", sort_toys = "Toys",
         trace_hint = "Trace the number 2",
         maze_hint = "Lead the ducks to the pond", maze_won = "The ducks are home!",
         swipe_hint = "Swipe across all the dots", swipe_won = "Great swipe!",
-        colour_hint = "Colour the house",
+        colour_hint = "Colour the house", colour_percent = "%d%% coloured",
         story_hello = "Hello! I am Pip.", story_garden = "Come and see my garden.", story_bye = "Bye!",
     },
 }
@@ -119,7 +119,7 @@ function Demo.Praise(node, options)
     LuaCall.SetActive(star, true)
     star.position = at
     DoTw.DoScale(star, 0.2, 1.3, 0.3, function()
-        DoTw.DoRectMove(star, Vector2(560, 290), 0.5, function() LuaCall.SetActive(star, false) end)
+        DoTw.DoRectMove(star, Vector2(520, 250), 0.5, function() LuaCall.SetActive(star, false) end)
     end)
     burst.position = at
     LuaCall.GenStart(burst, nil)

@@ -4,7 +4,7 @@
 -- time it took: three within 30 s, two within 60 s. Half way the child is praised. The
 -- house's walls and roof carry the check points that the pen has to pass.
 local won, half = false, false
-local checker, started
+local checker, started, shown
 
 -- Check points in the picture's own units (its centre is 0, 0): the walls, then the roof.
 local function HousePoints()
@@ -51,6 +51,11 @@ end
 function update()
     if won or not checker then return end
     local p = checker.Progress
+    local percent = math.floor(p * 100)
+    if percent ~= shown then
+        shown = percent
+        LuaCall.SetText(Percent, "", string.format(GetLang("colour_percent"), percent))
+    end
     if not half and p >= 0.5 then
         half = true
         print("colour: half coloured")
