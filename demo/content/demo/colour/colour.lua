@@ -44,6 +44,7 @@ function awake()
 end
 
 function start()
+    LuaCall.RegOnClick(Back, function() Demo.BackToHall() end)
     started = LuaCall.GetTime()
     Demo.StartLevel("colour")
 end

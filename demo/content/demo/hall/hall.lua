@@ -25,7 +25,10 @@ local function ShowSlots()
         map:SetLevelBtnActive(i, entry ~= nil)
         if entry then
             local node = Map:Find(string.format("Content/Page%d/Level%d", i // 3, i))
-            LuaCall.SetText(node, "Font", GetLang("title_" .. entry.name))
+            -- The title in the current language, or the level's own when the texts have none.
+            local key = "title_" .. entry.name
+            local title = GetLang(key)
+            LuaCall.SetText(node, "Font", (title ~= key and title) or entry.title)
             local stars = Demo.StarsOf(entry.name)
             for k = 1, 3 do
                 -- Earned stars in their own gold, the others as grey shadows.

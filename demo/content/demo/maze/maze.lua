@@ -32,6 +32,7 @@ function awake()
 end
 
 function start()
+    LuaCall.RegOnClick(Back, function() Demo.BackToHall() end)
     started = LuaCall.GetTime()
     Demo.StartLevel("maze")
 end

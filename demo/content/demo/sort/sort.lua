@@ -45,6 +45,7 @@ function awake()
 end
 
 function start()
+    LuaCall.RegOnClick(Back, function() Demo.BackToHall() end)
     Demo.StartLevel("sort")
 end
 

@@ -18,6 +18,7 @@ function awake()
 end
 
 function start()
+    LuaCall.RegOnClick(Back, function() Demo.BackToHall() end)
     Demo.StartLevel("swipe")
 end
 

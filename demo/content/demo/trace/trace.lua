@@ -39,6 +39,7 @@ function awake()
 end
 
 function start()
+    LuaCall.RegOnClick(Back, function() Demo.BackToHall() end)
     Demo.StartLevel("trace")
 end
 
