@@ -137,6 +137,13 @@ function Demo.Correct(node, options)
     if node then LuaCall.ShakeItem(node, 1) end
 end
 
+-- The name of the picture a node shows, or "none".
+function Demo.PictureOf(node)
+    local image = node and node:GetComponent("Image")
+    local sprite = image and image.sprite
+    return sprite and sprite.name or "none"
+end
+
 -- The fanfare of a finished level (the result panel).
 function Demo.Fanfare()
     LuaCall.PlaySound(kFx, "fx_win", false, nil, 1, -1)

@@ -123,6 +123,11 @@ local function FinishLevel(stars)
     FinishUi.isFinish = true
     Demo.Fanfare()
     print(string.format("finish: %d stars (game time %.1f s)", stars, LuaCall.GetTime()))
+    -- The panel's pictures follow the language once it is live.
+    local panel = finish
+    LuaCall.DelayCall(0.2, function()
+        if panel == finish and panel then print("finish: banner " .. Demo.PictureOf(panel:Find("Panel/Title"))) end
+    end)
 end
 
 local function OnUpdated()

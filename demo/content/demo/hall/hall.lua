@@ -62,7 +62,7 @@ function awake()
     LuaCall.SetOptEvent(Lang, "PointClick", function()
         local next = LuaCall.GetLanguage() == "CN" and "EN" or "CN"
         LuaCall.SetLanguage(next)
-        print("hall: language " .. next .. " title " .. LuaCall.GetText(Title, ""))
+        print("hall: language " .. next .. " title " .. LuaCall.GetText(Title, "") .. ", button " .. Demo.PictureOf(Lang))
         ShowSlots()
         Greet()
     end, false)
