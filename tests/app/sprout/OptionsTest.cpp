@@ -48,6 +48,10 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
         {{"--width", "5"}, "--width takes a whole number between 16 and 8192"},
         {{"--height", "99999"}, "--height takes a whole number"},
         {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--tolerance", "256"}, "--tolerance takes a whole number between 0 and 255"},
+        {{"--tolerance", ""}, "--tolerance takes a whole number"},
+        {{"--compare", "a.png"}, "--compare needs two pictures"},
+        {{"--shots"}, "--shots needs a value"},
     };
     for (auto& c : cases) {
         std::string error;
@@ -73,6 +77,7 @@ TEST(OptionsTest, AuthorFlags) {
         {{"--log-level", "debug", "--log-file", "run.log", "--watch", "--no-error-overlay", "--version"}, nullptr},
         {{"--log-level", "loud"}, "--log-level takes error, warning, info or debug, not 'loud'"},
         {{"--log-file"}, "--log-file needs a value"},
+        {{"--shots", "s", "--golden", "g", "--tolerance", "0", "--compare", "a.png", "b.png"}, nullptr},
     };
     for (const auto& c : cases) {
         std::string error;
