@@ -26,6 +26,7 @@ std::string UsageText() {
            "  --title TEXT       window title\n"
            "  --renderer NAME    auto, software or sdl: who draws (see docs/presentation.md)\n"
            "  --render-threads N drawing threads of the software rasteriser (1 to 64; default: cores, at most 8)\n"
+           "  --audio NAME       auto, sdl or silent: who plays sound (default: the sound card in a window, silent headless)\n"
            "  --watch            reload changed loose Lua scripts and the first scene while running\n"
            "  --no-error-overlay do not show script errors over the scene in a window\n"
            "  --error-overlay    show script errors over the scene headless too (screenshots)\n"
@@ -147,6 +148,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 error = "--renderer takes auto, software or sdl, not '" + v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--audio") {
+            if (!value(v)) return std::nullopt;
+            if (v == "auto") o.audio = engine::AudioBackendKind::Auto;
+            else if (v == "sdl") o.audio = engine::AudioBackendKind::Sdl;
+            else if (v == "silent") o.audio = engine::AudioBackendKind::Silent;
+            else {
+                error = "--audio takes auto, sdl or silent, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.audioGiven = true;
         } else if (a == "--render-threads") {
             if (!value(v)) return std::nullopt;
             char* end = nullptr;

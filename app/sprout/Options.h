@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/render/RenderDeviceOptions.h"
 
 namespace sprout {
@@ -26,6 +27,10 @@ struct Options {
     int height = 720;
     std::string title = "Sprout";
     engine::RenderDeviceOptions render;  // --renderer, --render-threads
+    // --audio: who plays sound; Auto is the sound card in a window (silent without one), and
+    // headless runs are silent unless --audio sdl is given.
+    engine::AudioBackendKind audio = engine::AudioBackendKind::Auto;
+    bool audioGiven = false;
     bool help = false;
     bool version = false;
     bool reference = false;     // --reference [FILE]: write the script reference and stop

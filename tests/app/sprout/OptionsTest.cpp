@@ -52,6 +52,7 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
         {{"--tolerance", ""}, "--tolerance takes a whole number"},
         {{"--compare", "a.png"}, "--compare needs two pictures"},
         {{"--shots"}, "--shots needs a value"},
+        {{"--audio", "loud"}, "--audio takes auto, sdl or silent, not 'loud'"},
     };
     for (auto& c : cases) {
         std::string error;
@@ -78,6 +79,7 @@ TEST(OptionsTest, AuthorFlags) {
         {{"--log-level", "loud"}, "--log-level takes error, warning, info or debug, not 'loud'"},
         {{"--log-file"}, "--log-file needs a value"},
         {{"--shots", "s", "--golden", "g", "--tolerance", "0", "--compare", "a.png", "b.png"}, nullptr},
+        {{"--audio", "silent"}, nullptr},
     };
     for (const auto& c : cases) {
         std::string error;
