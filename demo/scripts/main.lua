@@ -59,7 +59,8 @@ local function CloseFinish()
     FinishUi.isFinish = false
 end
 
-local function BackToHall()
+-- Closes the result panel and the level, and frees the level's bundle.
+local function CloseLevel()
     CloseFinish()
     if level then
         LuaCall.DestroyNode(level)
@@ -69,6 +70,10 @@ local function BackToHall()
         LuaCall.FreeScene()
         print("main: " .. levelLabel .. " freed")
     end
+end
+
+local function BackToHall()
+    CloseLevel()
     OpenHall()
 end
 
@@ -160,7 +165,8 @@ function start()
         if index == 0 then
             BackToHall()
         else
-            BackToHall()
+            -- Again: straight into the same level, without the hall in between.
+            CloseLevel()
             Demo.OpenLevelAt(Demo.current or 1)
         end
     end)
