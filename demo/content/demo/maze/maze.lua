@@ -23,7 +23,7 @@ function awake()
     mover:StopMoveAction(function(point)
         local name = point.gameObject.name
         print("maze: reached " .. name)
-        LuaCall.HexadecimalColorToAim(point.gameObject.transform, "FFD24A")
+        LuaCall.HexadecimalColorToAim(point.gameObject.transform, "#FFD24A")
         if name == "P32" then
             mover:SetMoveState(false)
             Won()
