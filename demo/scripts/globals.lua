@@ -96,6 +96,15 @@ local function Fx()
     return fx
 end
 
+-- Where on the effects' canvas a node is: a UI node by its own position, a world node (a sprite
+-- of a mini-game) where the main camera shows it.
+local function FxPlace(node, layer)
+    if not node then return layer.position end
+    if tostring(node):find("(RectTransform)", 1, true) then return node.position end
+    local screen = DoTw.World2UI(node.position)
+    return Vector3(screen.x, screen.y, 0)
+end
+
 local function Voice(kind, n, count)
     local clip = string.format("%s_%s_%d", kind, Demo.LangSuffix(), (n - 1) % count + 1)
     local length = LuaCall.PlaySound(kFx, clip, false, nil, 1, 1)
@@ -114,7 +123,7 @@ function Demo.Praise(node, options)
     local layer = Fx()
     if not layer then return end
     local star, burst = layer:Find("Star_FGO"), layer:Find("Burst_FGO")
-    local at = node and node.position or layer.position
+    local at = FxPlace(node, layer)
     DoTw.DoKill(star, false)
     LuaCall.SetActive(star, true)
     star.position = at
