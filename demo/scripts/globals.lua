@@ -71,13 +71,25 @@ function Demo.Say(bundle, clip)
     return name, length
 end
 
+-- Touching `node` (a level's instruction text, a button) speaks the instruction once more, for
+-- children who cannot read it: `clip` is the voice line's base name, or a function giving it.
+function Demo.RepeatOnTap(node, bundle, clip)
+    if not node then return end
+    LuaCall.SetOptEvent(node, "PointClick", function()
+        local name, length = Demo.Say(bundle, type(clip) == "function" and clip() or clip)
+        print(string.format("demo: instruction again %s %s", name, length > 0 and "spoken" or "silent"))
+    end, false)
+end
+
 -- A level's music, looped on the music channel, and its spoken instruction: level `name` has
--- "<name>_bgm" and "<name>_hint_<en|cn>" in its bundle demo/<name>.
-function Demo.StartLevel(name)
+-- "<name>_bgm" and "<name>_hint_<en|cn>" in its bundle demo/<name>. With `hint` (the level's
+-- instruction text) a touch on it says the instruction again.
+function Demo.StartLevel(name, hint)
     local bundle = "demo/" .. name
     LuaCall.PlayMusic(bundle, name .. "_bgm", 0.5)
     local clip, length = Demo.Say(bundle, name .. "_hint")
     print(string.format("demo: %s music, instruction %s %s", name, clip, length > 0 and "spoken" or "silent"))
+    Demo.RepeatOnTap(hint, bundle, name .. "_hint")
 end
 
 -- Praise and correction. Every level calls these for a right and a wrong answer, with the node

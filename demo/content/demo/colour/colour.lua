@@ -46,7 +46,7 @@ end
 function start()
     LuaCall.RegOnClick(Back, function() Demo.BackToHall() end)
     started = LuaCall.GetTime()
-    Demo.StartLevel("colour")
+    Demo.StartLevel("colour", Hint)
 end
 
 function update()

@@ -79,7 +79,7 @@ function awake()
 end
 
 function start()
-    Demo.StartLevel("count")
+    Demo.StartLevel("count", Hint)
 end
 
 function ondestroy()

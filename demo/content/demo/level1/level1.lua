@@ -60,6 +60,7 @@ function awake()
     LuaCall.SetOptEvent(Apple, "PointClick", function(btn) Touch(btn, "left") end, false)
     LuaCall.SetOptEvent(Pear, "PointClick", function(btn) Touch(btn, "right") end, false)
     LuaCall.RegOnClick(Back, function() Demo.BackToHall() end)
+    Demo.RepeatOnTap(Hint, "demo/level1", function() return "level1_" .. rounds[round].target end)
 end
 
 function start()

@@ -34,7 +34,7 @@ end
 function start()
     LuaCall.RegOnClick(Back, function() Demo.BackToHall() end)
     started = LuaCall.GetTime()
-    Demo.StartLevel("maze")
+    Demo.StartLevel("maze", Hint)
 end
 
 function ondestroy()

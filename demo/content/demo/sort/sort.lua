@@ -46,7 +46,7 @@ end
 
 function start()
     LuaCall.RegOnClick(Back, function() Demo.BackToHall() end)
-    Demo.StartLevel("sort")
+    Demo.StartLevel("sort", Hint)
 end
 
 function ondestroy()

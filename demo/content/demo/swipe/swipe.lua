@@ -19,7 +19,7 @@ end
 
 function start()
     LuaCall.RegOnClick(Back, function() Demo.BackToHall() end)
-    Demo.StartLevel("swipe")
+    Demo.StartLevel("swipe", Hint)
 end
 
 function update()

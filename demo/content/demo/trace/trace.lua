@@ -40,7 +40,7 @@ end
 
 function start()
     LuaCall.RegOnClick(Back, function() Demo.BackToHall() end)
-    Demo.StartLevel("trace")
+    Demo.StartLevel("trace", Hint)
 end
 
 function ondestroy()
