@@ -37,6 +37,9 @@ void CatchFood::StartDrop() {
 }
 
 void CatchFood::BeginDropping() {
+    if (!(std::isfinite(dropInterval) && dropInterval >= 0))
+        engine::Log::Error("CatchFood: dropInterval must be 0 or more, not " + std::to_string(dropInterval) +
+                           "; the items drop one per frame");
     dropping_ = true;
     Create();
     const float interval = std::isfinite(dropInterval) && dropInterval > 0 ? dropInterval : 0;

@@ -232,6 +232,16 @@ TEST_F(CatchingGamesTest, FoodWithoutPositionsAndStopDropOrder) {
     EXPECT_EQ(f->foodList.size(), 3u);
     f->StopDrop();
     EXPECT_TRUE(f->foodList.empty());
+    // A negative interval is an error line; the items then drop one per frame, and dropping ends.
+    auto* quick = Node::Create("Quick")->AddComponent<CatchFood>();
+    quick->dropInterval = -1;
+    for (const char* name : {"P0", "P1"}) quick->dropPosList.emplace_back(Node::Create(name)->GetTransform());
+    quick->foodList = {b->GetTransform(), c->GetTransform()};
+    Frames(4);
+    EXPECT_FALSE(quick->IsDropping());
+    EXPECT_TRUE(b->GetComponent<DropOut>()->isStart);
+    EXPECT_TRUE(c->GetComponent<DropOut>()->isStart);
+    EXPECT_EQ(Errors().size(), 2u);
 }
 
 // An item caught and faded earlier falls whole again: its picture and its skeleton (through the

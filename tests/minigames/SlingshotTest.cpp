@@ -185,8 +185,15 @@ TEST_F(SlingshotTest, TapJumpsAndInitBirdSeats) {
 }
 
 // Where the pull holds the bird: at most maxStretch from the centre, and the ground clamps
-// (y -0.5 for -0.8 < x < 0.5 below -1, else not below -2.57).
+// (y -0.5 for -0.8 < x < 0.5 below -1, else not below -2.57). A negative stretch from content
+// is an error line and holds the bird at the centre.
 TEST_F(SlingshotTest, PullLimits) {
+    Bird1* stiff = MakeBird("Stiff");
+    stiff->maxStretch = -2;
+    Seat(stiff);
+    EXPECT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(stiff->PullPoint({-3, 1}), Vector2(0, 0));
+    Object::Destroy(stiff->GetNode());
     Bird1* b = MakeBird();
     Seat(b);
     struct Case {
