@@ -17,7 +17,7 @@ end
 local function OnChase()
     overtaken = overtaken + 1
     print(string.format("race: overtook rival %d", overtaken))
-    Demo.Praise(MyCar)
+    Demo.Praise(nil)
     if overtaken >= kRivals then
         Finish()
     else
@@ -29,7 +29,7 @@ local function OnCrash()
     crashes = crashes + 1
     print("race: crash " .. crashes)
     LuaCall.SetText(Hint, "", "Watch out! Change lanes to pass.")
-    Demo.Correct(MyCar)
+    Demo.Correct(nil)
 end
 
 local function OnItem(name)
