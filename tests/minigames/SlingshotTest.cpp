@@ -181,7 +181,10 @@ TEST_F(SlingshotTest, TapJumpsAndInitBirdSeats) {
     EXPECT_EQ(right->GetSortingLayerName(), "Foreground");
     EXPECT_EQ(left->sortingOrder, 3);
     EXPECT_EQ(right->sortingOrder, 1);
-    EXPECT_TRUE(b->rayToMouse.origin == Vector3(0, 0, 0));
+    // Scripts read the rays as tables of origin and direction.
+    Env().Set("bird", Value(static_cast<Object*>(b)));
+    EXPECT_EQ(Run("local r = bird.leftCatapultToProjectile return r.origin.x").AsNumber(), -0.4f);
+    EXPECT_TRUE(Run("return bird.isReady and bird.maxStretchSqr == 16").AsBool());
 }
 
 // Where the pull holds the bird: at most maxStretch from the centre, and the ground clamps
