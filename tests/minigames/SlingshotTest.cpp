@@ -224,15 +224,21 @@ TEST_F(SlingshotTest, PullLimits) {
     const Vector3 bird = b->GetTransform()->GetPosition();
     EXPECT_NEAR((end - anchor).Magnitude(), (bird - anchor).Magnitude() + 0.3f, 1e-3);
     EXPECT_EQ(right->GetPosition(1), end);
+    // Removed while held: panning comes back.
+    Object::Destroy(b->GetNode());
+    Frames(1);
+    EXPECT_TRUE(CameraControl::SceneScale);
+    Input::InjectMouseButton(0, false, Screen(-10, 0));
 }
 
 // Launches at several angles and strengths: released, the spring throws the bird towards and
 // past the centre; it leaves the spring as soon as it slows, keeping its top speed, in the
-// direction opposite to the pull and faster for a longer pull.
+// direction opposite to the pull and faster for a longer pull. A pointer let go far beyond the
+// stretch limit (away from the bird it holds) still throws it.
 TEST_F(SlingshotTest, LaunchAnglesAndStrengths) {
     struct Case {
         Vector2 pull;
-    } cases[] = {{{-2, -1}}, {{-4, -1}}, {{-3, 0.5f}}, {{-1.5f, -2.5f}}};
+    } cases[] = {{{-2, -1}}, {{-4, -1}}, {{-3, 0.5f}}, {{-1.5f, -2.5f}}, {{-9, -1}}};
     float lastSpeed = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "pull " << c.pull.x << "," << c.pull.y);
