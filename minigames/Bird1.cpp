@@ -104,12 +104,13 @@ void Bird1::OnMouseDown(const engine::ColliderPointer& p) {
     CameraControl::SceneScale = false;
 }
 
+void Bird1::OnMouseUpAsButton(const engine::ColliderPointer&) {
+    if (isReady) return;
+    if (auto* anim = GetNode()->GetComponent<engine::Animator>()) anim->SetBool("isJump", true);
+}
+
 void Bird1::OnMouseUp(const engine::ColliderPointer&) {
-    if (!isReady) {
-        if (auto* anim = GetNode()->GetComponent<engine::Animator>()) anim->SetBool("isJump", true);
-        return;
-    }
-    if (!clickedOn) return;
+    if (!isReady || !clickedOn) return;
     // Dynamic first: the spring takes hold of a body that can move.
     if (auto* body = GetNode()->GetComponent<engine::Rigidbody2D>()) body->SetBodyType(engine::RigidbodyType2D::Dynamic);
     if (BirdSpringAlive(spring)) spring->SetEnabled(true);

@@ -7,8 +7,9 @@
 // camera follows it until its first solid contact. 5 s after that contact it bursts (sprite
 // hidden, collider off, particles) and is removed 0.5 s later.
 //
-// Release is taken on OnMouseUp (the pointer that pressed the bird let go, wherever it is),
-// since a pull beyond maxStretch leaves the pointer away from the bird it holds.
+// The hop onto the slingshot takes a tap released over the bird; the throw takes OnMouseUp (the
+// pointer that pressed the bird let go, wherever it is), since a pull beyond maxStretch leaves
+// the pointer away from the bird it holds.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -64,6 +65,7 @@ public:
 
     void OnMouseDown(const engine::ColliderPointer& p) override;
     void OnMouseUp(const engine::ColliderPointer& p) override;
+    void OnMouseUpAsButton(const engine::ColliderPointer& p) override;
     static void Reflect(engine::TypeBuilder<Bird1>& t);
 
 protected:

@@ -151,9 +151,9 @@ TEST_F(SlingshotTest, LevelWaitsAndCountsAtTheEnd) {
     EXPECT_TRUE(Errors().empty());
 }
 
-// On the ground a tap sets the animator's "isJump"; the jump clip's initBird seats the bird:
-// animator gone, spring and slingshot taken, bands from their anchors on "Foreground" (left 3,
-// right 1), the stretch squared and the collider's radius kept.
+// On the ground a tap (released over the bird) sets the animator's "isJump"; the jump clip's
+// initBird seats the bird: animator gone, spring and slingshot taken, bands from their anchors
+// on "Foreground" (left 3, right 1), the stretch squared and the collider's radius kept.
 TEST_F(SlingshotTest, TapJumpsAndInitBirdSeats) {
     Bird1* b = MakeBird();
     auto* anim = b->GetNode()->AddComponent<Animator>();
@@ -163,6 +163,9 @@ TEST_F(SlingshotTest, TapJumpsAndInitBirdSeats) {
     ASSERT_NE(ctrl, nullptr) << error;
     anim->SetControllerOwned(ctrl);
     Frames(1);
+    Press({-3, -2.5f});
+    Release({3, 2});  // let go elsewhere: no hop
+    EXPECT_FALSE(anim->GetBool("isJump"));
     Press({-3, -2.5f});
     Release({-3, -2.5f});
     EXPECT_TRUE(anim->GetBool("isJump"));
