@@ -89,6 +89,9 @@ local levels = {
     { name = "colour", title = "Colour", open = OpenColour, slot = 5 },
     { name = "count", title = "Count", open = OpenCount, slot = 6 },
     { name = "story", title = "Story", open = OpenStory, slot = 7 },
+    { name = "slingshot", title = "Slingshot", slot = 10,
+      open = function() OpenLevelFrom("demo/slingshot", "Slingshot", "slingshot level") end },
+    { name = "race", title = "Race", slot = 11, open = function() OpenLevelFrom("demo/race", "Race", "race level") end },
 }
 
 local bySlot = {}
