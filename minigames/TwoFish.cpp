@@ -145,6 +145,9 @@ void TwoFish::ChangeState(EFishState s) {
             SwimTo(1.f, nullptr);
             break;
         case EFishState::Flow:
+            // The fish idles where it is: a move under way would carry it off and roam again.
+            tween.Kill();
+            tweenScale.Kill();
             SwimAnim();
             if (auto* anim = GetNode()->GetComponentInChildren<engine::Animation>()) anim->Play(swinAnimName);
             break;

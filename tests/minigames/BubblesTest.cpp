@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/collision3d/BoxCollider.h"
+#include "engine/ui/CanvasGroup.h"
 #include "minigames/BlowItem.h"
 #include "minigames/BubbleCreator.h"
 #include "minigames/BubbleRise.h"
@@ -15,9 +16,11 @@ namespace {
 class BubblesTest : public MinigameWorld {
 protected:
     // An emitter of `type` bubbles; the template is inactive so copies wait in the pool.
-    BubbleCreator* Emitter(BubbelType type, bool templateActive = false) {
+    // Rising bubbles get a canvas group to fade unless `withPicture` is false.
+    BubbleCreator* Emitter(BubbelType type, bool templateActive = false, bool withPicture = true) {
         Node* tpl = Node::Create("BubbleTpl");
         tpl->SetActive(templateActive);
+        if (type == BubbelType::NORMAL && withPicture) tpl->AddComponent<engine::CanvasGroup>();
         if (type == BubbelType::ANIMATION) {
             tpl->AddComponent<BubbleUp>();
             Node::Create("Skel", tpl->GetTransform())->AddComponent<SkeletonAnimation>();
@@ -189,6 +192,81 @@ TEST_F(BubblesTest, BlowTriggerReportsInAndOut) {
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[0].data.AsInt(), 2);
     EXPECT_EQ(heard[1].data.AsInt(), 0);
+}
+
+// A puff resting in the trigger is heard once on the way in; one destroyed inside ends its
+// blow with 0 (nothing is called on the gone collider), and the next puff is heard again.
+TEST_F(BubblesTest, BlowTriggerHearsStayingAndDestroyedPuffs) {
+    Listen({"ZebraBlow"});
+    Node* item = Node::Create("Blow");
+    item->AddComponent<BlowItem>()->currIndex = 4;
+    auto* box = item->AddComponent<BoxCollider>();
+    box->SetSize({2, 2, 2});
+    box->SetIsTrigger(true);
+    auto Puff = [] {
+        Node* puff = Node::Create("Puff");
+        puff->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+        return puff;
+    };
+    Node* first = Puff();
+    Frames(30);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].data.AsInt(), 4);
+    Object::Destroy(first);
+    Frames(3);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1].data.AsInt(), 0);
+    Puff();
+    Frames(3);
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[2].data.AsInt(), 4);
+    EXPECT_TRUE(Errors().empty());
+}
+
+// A bubble with nothing to make transparent (no picture, no canvas group) still ends when its
+// fade would: one error line for the content, however often it is launched.
+TEST_F(BubblesTest, BubbleWithNothingToFade) {
+    BubbleCreator* e = Emitter(BubbelType::NORMAL, false, false);
+    e->CreatTimeMin = e->CreatTimeMax = 100;
+    e->StartPosList = {Vector3(0, 0, 0)};
+    e->bubbleMaxCount = 1;
+    Frames(1);
+    Node* b = e->bubblePool[0].Get();
+    for (int launch = 0; launch < 2; ++launch) {
+        const double t0 = Time::time();
+        e->CreateABubble();
+        ASSERT_TRUE(b->GetActiveSelf());
+        // Up to 1.5 in 1.5 s, then 3.5 s to the top with the fade over its first half.
+        RunUntil(t0 + 1.5 + 1.75 - 0.1);
+        EXPECT_TRUE(b->GetActiveSelf()) << launch;
+        RunUntil(t0 + 1.5 + 1.75 + 0.1);
+        EXPECT_FALSE(b->GetActiveSelf()) << launch;
+    }
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("no picture or canvas group"), std::string::npos);
+}
+
+// A bubble with a picture fades it out on the way to the top, without an error line.
+TEST_F(BubblesTest, PictureFadesOnTheWayUp) {
+    BubbleCreator* e = Emitter(BubbelType::NORMAL);
+    e->CreatTimeMin = e->CreatTimeMax = 100;
+    e->StartPosList = {Vector3(0, 0, 0)};
+    e->bubbleMaxCount = 1;
+    Frames(1);
+    Node* b = e->bubblePool[0].Get();
+    auto* group = b->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    group->SetAlpha(0.3f);
+    const double t0 = Time::time();
+    e->CreateABubble();
+    Frames(1);
+    EXPECT_FLOAT_EQ(group->GetAlpha(), 1.f);  // every launch starts opaque
+    RunUntil(t0 + 1.5 + 1.2);
+    EXPECT_LT(group->GetAlpha(), 1.f);
+    EXPECT_GT(group->GetAlpha(), 0.f);
+    RunUntil(t0 + 1.5 + 1.85);
+    EXPECT_FALSE(b->GetActiveSelf());
+    EXPECT_TRUE(Errors().empty());
 }
 
 // A script reads the blow events and launches bubbles through the reflected operations.

@@ -62,6 +62,54 @@ TEST_F(RunnersTest, FingerSteersInsideTheBand) {
     }
 }
 
+// Speeds that are no number or below 0, and a band whose top is under its bottom, are content
+// faults: one error line naming the runner, and it stands (no NaN, no drift off the band).
+TEST_F(RunnersTest, BadSpeedsAndBandsStopTheRunner) {
+    struct Case {
+        const char* what;
+        float speed, addtive, bottom, top;
+        const char* line;
+    } cases[] = {
+        {"no drift number", NAN, 2, 0.3f, 0.8f, "speed and addtiveSpeed"},
+        {"backward drift", -2, 2, 0.3f, 0.8f, "speed and addtiveSpeed"},
+        {"no steering number", 2, INFINITY, 0.3f, 0.8f, "speed and addtiveSpeed"},
+        {"upside-down band", 2, 2, 0.8f, 0.3f, "upper limit is below"},
+    };
+    for (const Case& c : cases) {
+        log->Clear();
+        Cam()->SetPosition({0, 0, -10});
+        auto* frog = Node::Create("Frog")->AddComponent<GreenFrog>();
+        auto* runner = Node::Create("Runner")->AddComponent<FreeRunning>();
+        auto* shark = Node::Create("Shark")->AddComponent<BigShark>();
+        Frames(1);
+        frog->SetCamera(Cam());
+        shark->SetCamera(Cam());
+        runner->SetBorderAndStart(Cam(), {0.1f, c.bottom}, {0.1f, c.top}, 140, c.speed, c.addtive, 0.8f, {});
+        frog->speed = shark->speed = c.speed;
+        frog->addtiveSpeed = shark->addtiveSpeed = c.addtive;
+        frog->border = shark->border = {0.1f, c.bottom};
+        frog->borderMax = {0.1f, c.top};
+        frog->working = true;
+        // The shark has no upper limit: an upside-down band is nothing to it, so it stays idle.
+        shark->working = c.top >= c.bottom;
+        Hold({200, 100});
+        Frames(20);
+        Let({200, 100});
+        std::vector<Component*> runners{frog, runner};
+        if (c.top >= c.bottom) runners.push_back(shark);
+        for (Component* r : runners) {
+            const Vector3 p = r->GetNode()->GetTransform()->GetPosition();
+            EXPECT_EQ(p, Vector3::Zero()) << c.what << " " << r->GetNode()->GetName();
+        }
+        EXPECT_EQ(Cam()->GetPosition(), Vector3(0, 0, -10)) << c.what;
+        EXPECT_EQ(Errors().size(), runners.size()) << c.what;
+        for (const auto& line : Errors()) EXPECT_NE(line.find(c.line), std::string::npos) << c.what << ": " << line;
+        for (Component* r : {static_cast<Component*>(frog), static_cast<Component*>(runner), static_cast<Component*>(shark)})
+            Object::Destroy(r->GetNode());
+        Frames(1);
+    }
+}
+
 TEST_F(RunnersTest, FingerOnTheCharacterDoesNotMoveIt) {
     FreeRunning* r = Runner();
     const Vector3 rel0 = Rel(r);

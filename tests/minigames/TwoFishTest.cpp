@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "minigames/CatchInfo.h"
 #include "minigames/TwoFish.h"
@@ -66,6 +68,45 @@ TEST_F(TwoFishTest, EntersFromTheSide) {
         Object::Destroy(f->GetNode());
         Frames(1);
     }
+}
+
+// Flow: a fish without a skeletal animation arrives and idles there, playing its swim clip on
+// the classic animation among its children (the clip playing before stops); asked to idle
+// while it roams, it stops where it is instead of roaming on.
+TEST_F(TwoFishTest, FlowIdlesWithTheSwimClip) {
+    TwoFish* f = Fish({-13, -2});
+    Node* body = Node::Create("Body", f->GetNode()->GetTransform());
+    auto* anim = body->AddComponent<Animation>();
+    anim->playAutomatically = false;
+    for (const char* name : {"swim", "wiggle"}) {
+        auto clip = std::make_shared<AnimationClip>();
+        clip->SetLength(1.f);
+        clip->wrapMode = WrapMode::Loop;
+        anim->AddClip(clip, name);
+    }
+    ASSERT_TRUE(anim->Play("wiggle"));
+    f->ChangeState(EFishState::Enter);
+    const double t0 = Time::time();
+    while (f->curState == EFishState::Enter && Time::time() < t0 + 30) Frames(1);
+    ASSERT_EQ(f->curState, EFishState::Flow);
+    EXPECT_TRUE(anim->IsPlaying("swim"));
+    EXPECT_FALSE(anim->IsPlaying("wiggle"));
+    const Vector3 arrived = Pos(f);
+    EXPECT_NEAR(arrived.x, 17.f, 0.05f);
+    RunUntil(Time::time() + 3);
+    EXPECT_EQ(Pos(f), arrived);
+    EXPECT_TRUE(anim->IsPlaying("swim"));
+
+    f->ChangeState(EFishState::Swiming);
+    RunUntil(Time::time() + 0.5);
+    anim->Play("wiggle");
+    f->ChangeState(EFishState::Flow);
+    EXPECT_TRUE(anim->IsPlaying("swim"));
+    const Vector3 stopped = Pos(f);
+    RunUntil(Time::time() + 40);
+    EXPECT_EQ(Pos(f), stopped);
+    EXPECT_EQ(f->curState, EFishState::Flow);
+    EXPECT_TRUE(Errors().empty());
 }
 
 // A tapped catchable fish stops where it is and goes into the net only when it opens; a second
