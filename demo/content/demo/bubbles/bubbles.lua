@@ -1,20 +1,31 @@
--- Bubbles level: bubbles rise from the bottom of the bath, grow and fade away at the top.
--- Touching a bubble (a tap, or a finger swept through) pops it; a tap on plain water is
--- gently corrected. Eight bubbles popped win: three stars with no miss, two with one or two,
--- one with more.
+-- Bubbles level: four rows of bubbles rise from the bottom of the bath, each with its own
+-- rhythm, grow and fade away at the top. Touching a bubble (a tap, or a finger swept through)
+-- pops it; a touch on plain water is gently corrected. Eight bubbles popped win, and the ones
+-- still rising pop for joy: three stars with no miss, two with one or two, one with more.
 local goal, popped, misses = 8, 0, 0
 local playing = false
 local popRadius = 75
+local rows = {}
+
+local function EachActiveBubble(fn)
+    for _, row in ipairs(rows) do
+        for i = 0, row.node.childCount - 1 do
+            local b = row.node:GetChild(i)
+            if b.gameObject.activeSelf and fn(b, row.node) then return end
+        end
+    end
+end
 
 local function Won()
     playing = false
-    Emitter.gameObject:GetComponent("BubbleCreator").enabled = false
+    for _, row in ipairs(rows) do row.creator.enabled = false end
+    EachActiveBubble(function(b) LuaCall.SetActive(b, false) end)
     print(string.format("bubbles: won, %d misses", misses))
     LuaCall.SetText(Hint, "", "Hooray! All the bubbles popped!")
     LuaCall.DelayCall(1.0, function() Demo.FinishLevel(misses == 0 and 3 or (misses <= 2 and 2 or 1)) end)
 end
 
--- A popped bubble grows for a moment and is gone; the pool launches it again later.
+-- A popped bubble is gone at once; its row launches it again later.
 local function Pop(bubble)
     popped = popped + 1
     print(string.format("bubbles: popped %d", popped))
@@ -29,22 +40,27 @@ end
 
 -- The active bubble under the point `f` (local to the water), or nil.
 local function BubbleAt(f)
-    for i = 0, Emitter.childCount - 1 do
-        local b = Emitter:GetChild(i)
-        if b.gameObject.activeSelf then
-            local p = b.localPosition
-            local r = popRadius * math.max(1, b.localScale.x)
-            local dx, dy = p.x - f.x, p.y - f.y
-            if dx * dx + dy * dy < r * r then return b end
+    local found
+    EachActiveBubble(function(b, row)
+        local p = row.localPosition + b.localPosition
+        local r = popRadius * math.max(1, b.localScale.x)
+        local dx, dy = p.x - f.x, p.y - f.y
+        if dx * dx + dy * dy < r * r then
+            found = b
+            return true
         end
-    end
-    return nil
+    end)
+    return found
 end
 
 function awake()
-    -- The bubbles rise from four spots along the bottom of the bath.
-    Emitter.gameObject:GetComponent("BubbleCreator").StartPosList = {
-        Vector3(-420, -330, 0), Vector3(-140, -330, 0), Vector3(140, -330, 0), Vector3(420, -330, 0) }
+    for i = 1, 4 do
+        local node = Emitters:Find("E" .. i)
+        local creator = node.gameObject:GetComponent("BubbleCreator")
+        -- Each row's bubbles start at the bottom of the bath, below their row.
+        creator.StartPosList = { Vector3(0, -330, 0) }
+        rows[#rows + 1] = { node = node, creator = creator }
+    end
     LuaCall.SetText(Hint, "", "Pop the bubbles!")
     playing = true
     print("bubbles: ready")
