@@ -254,5 +254,7 @@ void TwoFish::Reflect(engine::TypeBuilder<TwoFish>& t) {
         .Field("curState", &F::curState, "Enter 0, Swiming 1, Flow 2, Catching 3, Escape 4, Over 5", false)
         .Field("netbag", &F::netbag, "the script global NetBag", false)
         .Method("ChangeState", &F::ChangeState)
-        .Method("ResetPos", &F::ResetPos);
+        .Method("ResetPos", &F::ResetPos)
+        .Method("OpenNetBag", &F::OpenNetBag)
+        .Method("FishOut", &F::FishOut);
 }
