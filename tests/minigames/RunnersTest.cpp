@@ -284,6 +284,40 @@ TEST_F(EatenFishTest, WandersInsideItsBandWithoutAPursuer) {
     EXPECT_FLOAT_EQ(f->restTime, 0.5f);  // raised to 0.5 whenever the draw falls below, so 0.5
 }
 
+// Steps and bands that are below 0, upside down or no number: one error line, and every target
+// stays a number inside the band between the given ends.
+TEST_F(EatenFishTest, BadStepsAndBandsKeepTargetsInside) {
+    struct Case {
+        const char* what;
+        float moveX, moveY, minY, maxY;
+    } cases[] = {
+        {"negative steps", -3, -2, -3, 5},
+        {"upside-down heights", 3, 2, 5, -3},
+        {"no numbers", NAN, INFINITY, -3, 5},
+    };
+    for (const Case& c : cases) {
+        log->Clear();
+        Node* n = Node::Create("Fish");
+        auto* f = n->AddComponent<EatenFish>();
+        f->moveX = c.moveX;
+        f->moveY = c.moveY;
+        f->MinY = c.minY;
+        f->MaxY = c.maxY;
+        Frames(1);
+        for (int i = 0; i < 20; ++i) {
+            f->StartSaunter();
+            const Vector3 t = f->m_currentTarget;
+            ASSERT_TRUE(std::isfinite(t.x) && std::isfinite(t.y)) << c.what;
+            EXPECT_LE(std::fabs(t.x), 3.f + 1e-4f) << c.what;
+            EXPECT_GE(t.y, -3.f) << c.what;
+            EXPECT_LE(t.y, 5.f) << c.what;
+        }
+        EXPECT_EQ(Errors().size(), 1u) << c.what;
+        Object::Destroy(n);
+        Frames(1);
+    }
+}
+
 TEST_F(EatenFishTest, ShortRestIsRaisedAndBadSpeedRests) {
     EatenFish* f = Fish(0);
     f->restTime = 0.1f;
