@@ -31,6 +31,21 @@ protected:
         e->bubbelType = type;
         return e;
     }
+    // A blow trigger (a 3D trigger box of edge `size` at the origin) heard on the bus.
+    void BlowTrigger(int index, float size) {
+        Listen({"ZebraBlow"});
+        Node* item = Node::Create("Blow");
+        item->AddComponent<BlowItem>()->currIndex = index;
+        auto* box = item->AddComponent<BoxCollider>();
+        box->SetSize({size, size, size});
+        box->SetIsTrigger(true);
+    }
+    static Node* Puff(Vector3 at) {
+        Node* puff = Node::Create("Puff");
+        puff->GetTransform()->SetPosition(at);
+        puff->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+        return puff;
+    }
     static int ActiveCount(BubbleCreator* e) {
         int n = 0;
         for (auto& b : e->bubblePool) n += b->GetActiveSelf() ? 1 : 0;
@@ -176,15 +191,8 @@ TEST_F(BubblesTest, AnimatedBubblePopsAndHides) {
 }
 
 TEST_F(BubblesTest, BlowTriggerReportsInAndOut) {
-    Listen({"ZebraBlow"});
-    Node* item = Node::Create("Blow");
-    item->AddComponent<BlowItem>()->currIndex = 2;
-    auto* box = item->AddComponent<BoxCollider>();
-    box->SetSize({1, 1, 1});
-    box->SetIsTrigger(true);
-    Node* puff = Node::Create("Puff");
-    puff->GetTransform()->SetPosition({-3, 0, 0});
-    puff->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    BlowTrigger(2, 1);
+    Node* puff = Puff({-3, 0, 0});
     for (int i = 0; i <= 60; ++i) {
         puff->GetTransform()->SetPosition({-3 + 0.1f * i, 0, 0});
         Frames(1);
@@ -197,18 +205,8 @@ TEST_F(BubblesTest, BlowTriggerReportsInAndOut) {
 // A puff resting in the trigger is heard once on the way in; one destroyed inside ends its
 // blow with 0 (nothing is called on the gone collider), and the next puff is heard again.
 TEST_F(BubblesTest, BlowTriggerHearsStayingAndDestroyedPuffs) {
-    Listen({"ZebraBlow"});
-    Node* item = Node::Create("Blow");
-    item->AddComponent<BlowItem>()->currIndex = 4;
-    auto* box = item->AddComponent<BoxCollider>();
-    box->SetSize({2, 2, 2});
-    box->SetIsTrigger(true);
-    auto Puff = [] {
-        Node* puff = Node::Create("Puff");
-        puff->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
-        return puff;
-    };
-    Node* first = Puff();
+    BlowTrigger(4, 2);
+    Node* first = Puff({0, 0, 0});
     Frames(30);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].data.AsInt(), 4);
@@ -216,7 +214,7 @@ TEST_F(BubblesTest, BlowTriggerHearsStayingAndDestroyedPuffs) {
     Frames(3);
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[1].data.AsInt(), 0);
-    Puff();
+    Puff({0, 0, 0});
     Frames(3);
     ASSERT_EQ(heard.size(), 3u);
     EXPECT_EQ(heard[2].data.AsInt(), 4);
