@@ -155,7 +155,9 @@ void TwoFish::ChangeState(EFishState s) {
             CaughtAnim();
             Transform* c = tarTrans.Get();
             if (!c) {
+                // Without a catch point the fish is caught where it is, not at an old roaming spot.
                 engine::Log::Error("TwoFish: no catch point (tarTrans)");
+                tarPos = GetNode()->GetTransform()->GetLocalPosition();
             } else {
                 const Vector3 cp = c->GetLocalPosition();
                 Vector3 parent = c->GetParent() ? c->GetParent()->GetLocalPosition() : Vector3::Zero();

@@ -233,6 +233,33 @@ TEST_F(TwoFishTest, BadSpeedsWriteErrorLines) {
     EXPECT_NE(Errors().back().find("tarTrans"), std::string::npos);
 }
 
+// Nodes destroyed mid-move: a fish gone while it swims ends its moves quietly, and a catch point
+// gone before the tap leaves the fish where it is with the error line of a missing catch point.
+TEST_F(TwoFishTest, DestroyedMidMove) {
+    TwoFish* gone = Fish({-13, -2});
+    gone->ChangeState(EFishState::Enter);
+    RunUntil(Time::time() + 1);
+    Object::Destroy(gone->GetNode());
+    RunUntil(Time::time() + 25);
+    EXPECT_TRUE(heard.empty());
+
+    TwoFish* f = Fish({0, -2});
+    f->canCatch = true;
+    f->ChangeState(EFishState::Swiming);
+    RunUntil(Time::time() + 0.5);
+    Object::Destroy(net->GetNode());
+    Frames(1);
+    TapFish(f);
+    EXPECT_EQ(f->curState, EFishState::Catching);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("tarTrans"), std::string::npos);
+    EXPECT_EQ(f->tarPos, Pos(f));  // no old roaming spot taken for the net
+    Send("EvtOpenNetBag");
+    Frames(2);
+    EXPECT_FALSE(f->GetNode()->GetActiveSelf());  // shrunk away where it was
+    EXPECT_EQ(f->curState, EFishState::Over);
+}
+
 // A script starts the fish, hears the tap with its catch record and opens the net.
 TEST_F(TwoFishTest, ScriptsPlayTheFish) {
     Env().Set("net", Value(net->GetParent()));
