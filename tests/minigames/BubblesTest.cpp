@@ -5,6 +5,7 @@
 
 #include "engine/physics/collision3d/BoxCollider.h"
 #include "engine/ui/CanvasGroup.h"
+#include "tests/support/SceneSteps.h"
 #include "minigames/BlowItem.h"
 #include "minigames/BubbleCreator.h"
 #include "minigames/BubbleRise.h"
@@ -264,6 +265,31 @@ TEST_F(BubblesTest, PictureFadesOnTheWayUp) {
     EXPECT_GT(group->GetAlpha(), 0.f);
     RunUntil(t0 + 1.5 + 1.85);
     EXPECT_FALSE(b->GetActiveSelf());
+    EXPECT_TRUE(Errors().empty());
+}
+
+// Scene data gives the start positions as lists of numbers; launched bubbles start at one of them.
+TEST_F(BubblesTest, StartPositionsFromSceneData) {
+    Node* root = test_support::LoadTestScene(R"({ "nodes": [
+        { "name": "Bath", "children": [
+            { "name": "Tpl", "active": false, "components": [ { "type": "CanvasGroup" } ] },
+            { "name": "Emitter", "components": [ { "type": "BubbleCreator", "fields": {
+                "CreatTimeMin": 100, "CreatTimeMax": 100, "bubbleMaxCount": 2, "bubbelType": 0,
+                "StartPosList": [[-3, -5, 0], [3, -5]], "Bubble": { "node": "Bath/Tpl" } } } ] } ] } ] })",
+                                             nullptr, LoadMode::Additive);
+    ASSERT_NE(root, nullptr);
+    auto* e = root->Find("Emitter")->GetComponent<BubbleCreator>();
+    ASSERT_EQ(e->StartPosList.size(), 2u);
+    EXPECT_EQ(e->StartPosList[0], Vector3(-3, -5, 0));
+    EXPECT_EQ(e->StartPosList[1], Vector3(3, -5, 0));
+    Frames(1);
+    e->CreateABubble();
+    e->CreateABubble();
+    for (auto& b : e->bubblePool) {
+        const Vector3 p = b->GetTransform()->GetLocalPosition();
+        EXPECT_FLOAT_EQ(std::fabs(p.x), 3.f);
+        EXPECT_FLOAT_EQ(p.y, -5.f);
+    }
     EXPECT_TRUE(Errors().empty());
 }
 

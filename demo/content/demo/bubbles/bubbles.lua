@@ -56,10 +56,7 @@ end
 function awake()
     for i = 1, 4 do
         local node = Emitters:Find("E" .. i)
-        local creator = node.gameObject:GetComponent("BubbleCreator")
-        -- Each row's bubbles start at the bottom of the bath, below their row.
-        creator.StartPosList = { Vector3(0, -330, 0) }
-        rows[#rows + 1] = { node = node, creator = creator }
+        rows[#rows + 1] = { node = node, creator = node.gameObject:GetComponent("BubbleCreator") }
     end
     LuaCall.SetText(Hint, "", "Pop the bubbles!")
     playing = true
