@@ -1,6 +1,7 @@
 -- Snake level: the snake crawls on the meadow toward the finger. Each berry it eats makes it
 -- one segment longer; bumping into the meadow's edge turns it back with a gentle correction.
--- Five berries win: three stars without a bump, two with one or two, one with more.
+-- A finger held beyond the meadow leads the snake to its nearest grass instead. Five berries
+-- win: three stars without a bump, two with one or two, one with more.
 local snake
 local total, eaten, bumps = 5, 0, 0
 local playing = false
@@ -72,7 +73,10 @@ function update()
         local m = Input.mousePosition
         local f = RectTransformUtility.ScreenPointToLocalPointInRectangle(Field, Vector2(m.x, m.y))
         if f then
-            local dx, dy = f.x - p.x, f.y - p.y
+            -- A finger beyond the meadow leads the snake to the nearest grass, not off it.
+            local tx = math.max(-halfW + margin, math.min(halfW - margin, f.x))
+            local ty = math.max(-halfH + margin, math.min(halfH - margin, f.y))
+            local dx, dy = tx - p.x, ty - p.y
             -- A finger on the head leaves the snake crawling on the way it goes.
             if dx * dx + dy * dy > 30 * 30 then snake:Turn(Vector3(dx, dy, 0)) end
         end
