@@ -220,8 +220,10 @@ BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderFrameOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AlphaQuadOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QuadBufferCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_UploadBrushChange)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_UploadWholeTexture)->Unit(benchmark::kMicrosecond);
+// Fixed counts: an upload of a few pixels takes next to nothing, and with paused timing the
+// library would run millions of stamps to fill its minimum time.
+BENCHMARK(BM_UploadBrushChange)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+BENCHMARK(BM_UploadWholeTexture)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 void Summary() {
     Build();

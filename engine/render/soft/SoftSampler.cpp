@@ -11,6 +11,8 @@
 #define SPROUT_SAMPLER_AVX2 1
 #endif
 
+#include "engine/render/soft/SoftCpu.h"
+
 namespace engine::soft {
 namespace soft_sampler {
 
@@ -85,6 +87,34 @@ __attribute__((target("avx2"))) int BilinearAvx2(const SoftImage& tex, int32_t u
     }
     return i;
 }
+
+// Nearest reads eight pixels at a time: the coordinates computed in floats with the scalar
+// form's steps (one multiply and one add each, the same bound and truncation), then one gather.
+// The last few pixels are read under a mask.
+__attribute__((target("avx2"))) void NearestAvx2(const SoftImage& tex, float u0, float du, float v0, float dv, int n,
+                                                 uint32_t* out) {
+    const __m256 lane = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7), zero = _mm256_setzero_ps();
+    const __m256 wMax = _mm256_set1_ps(static_cast<float>(tex.width)), hMax = _mm256_set1_ps(static_cast<float>(tex.height));
+    const __m256i wLast = _mm256_set1_epi32(tex.width - 1), hLast = _mm256_set1_epi32(tex.height - 1);
+    const __m256i stride = _mm256_set1_epi32(tex.width);
+    const __m256 U0 = _mm256_set1_ps(u0), DU = _mm256_set1_ps(du), V0 = _mm256_set1_ps(v0), DV = _mm256_set1_ps(dv);
+    const int* base = reinterpret_cast<const int*>(tex.pixels);
+    for (int i = 0; i < n; i += 8) {
+        __m256 fi = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(i)), lane);
+        // max(x, 0) gives 0 for NaN (its second operand), as the scalar bound does.
+        __m256 u = _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(U0, _mm256_mul_ps(DU, fi)), zero), wMax);
+        __m256 v = _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(V0, _mm256_mul_ps(DV, fi)), zero), hMax);
+        __m256i x = _mm256_min_epi32(_mm256_cvttps_epi32(u), wLast), y = _mm256_min_epi32(_mm256_cvttps_epi32(v), hLast);
+        __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(y, stride), x);
+        if (n - i >= 8) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_i32gather_epi32(base, at, 4));
+        } else {
+            const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+            __m256i px = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), base, at, mask, 4);
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), mask, px);
+        }
+    }
+}
 #endif
 
 }  // namespace soft_sampler
@@ -105,6 +135,13 @@ void SoftSampler::BilinearTap(float u, int size, int32_t& c0, int32_t& c1, uint8
 }
 
 void SoftSampler::NearestRow(const SoftImage& tex, float u0, float du, float v0, float dv, int n, uint32_t* out) {
+#if defined(SPROUT_SAMPLER_AVX2)
+    // Pixel numbers up to 2^24 are exact in floats, as the scalar form needs them to be.
+    if (SoftCpu::Level() >= SoftSimd::Avx2 && n > 0 && n < (1 << 24)) {
+        soft_sampler::NearestAvx2(tex, u0, du, v0, dv, n, out);
+        return;
+    }
+#endif
     const uint32_t* px = tex.pixels;
     const size_t w = static_cast<size_t>(tex.width);
     for (int i = 0; i < n; ++i) {
@@ -136,8 +173,7 @@ void SoftSampler::BilinearRow(const SoftImage& tex, float u0, float du, float v0
         const int32_t wMax = tex.width - 1, hMax = tex.height - 1;
         int i = 0;
 #if defined(SPROUT_SAMPLER_AVX2)
-        static const bool avx2 = __builtin_cpu_supports("avx2");
-        if (avx2 && tex.width >= 2 && tex.height >= 2 && std::abs(dufx) < (1 << 27) && std::abs(dvfx) < (1 << 27)) {
+        if (SoftCpu::Level() >= SoftSimd::Avx2 && tex.width >= 2 && tex.height >= 2 && std::abs(dufx) < (1 << 27) && std::abs(dvfx) < (1 << 27)) {
             if (padded) {  // room after the row: the last group is written whole
                 soft_sampler::BilinearAvx2(tex, ufx, vfx, dufx, dvfx, (n + 7) & ~7, out);
                 return;
@@ -188,6 +224,7 @@ void SoftSampler::Modulate(uint32_t* px, int n, uint32_t tint) {
     uint32_t t[4] = {tint & 255, (tint >> 8) & 255, (tint >> 16) & 255, tint >> 24};
     int i = 0;
 #if defined(__SSE2__)
+    if (SoftCpu::Level() >= SoftSimd::Sse2) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i k = _mm_set_epi16(short(t[3]), short(t[2]), short(t[1]), short(t[0]), short(t[3]), short(t[2]),
                                     short(t[1]), short(t[0]));
@@ -197,6 +234,7 @@ void SoftSampler::Modulate(uint32_t* px, int n, uint32_t tint) {
         __m128i lo = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), k), r128), m257);
         __m128i hi = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), k), r128), m257);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i), _mm_packus_epi16(lo, hi));
+    }
     }
 #endif
     for (; i < n; ++i) {

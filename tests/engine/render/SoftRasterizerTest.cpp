@@ -10,6 +10,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SoftRaster.h"
 #include "engine/render/soft/SoftBlend.h"
+#include "engine/render/soft/SoftCpu.h"
 #include "engine/render/soft/SoftRenderDevice.h"
 #include "engine/render/soft/SoftSampler.h"
 
@@ -55,7 +56,7 @@ TEST(SoftBlendTest, RoutinesMatchTheBlendFormula) {
         BlendState::FromFactors(7, 8), BlendState::FromFactors(2, 3), {F::SrcAlphaSaturate, F::One, F::One, F::Zero},
     };
     std::mt19937 rng(3);
-    std::vector<uint32_t> src(23), dst(23);
+    std::vector<uint32_t> src(37), dst(37);
     for (auto& p : src) p = rng();
     for (auto& p : dst) p = rng();
     src[0] = Word(10, 20, 30, 0);     // transparent
@@ -73,6 +74,21 @@ TEST(SoftBlendTest, RoutinesMatchTheBlendFormula) {
             for (int c = 0; c < 4; ++c) {
                 EXPECT_NEAR(s[c], w[c], 2.5f / 255) << special.name << " pixel " << i << " channel " << c;
                 EXPECT_NEAR(q[c], w[c], 2.5f / 255) << "general " << int(b.src) << "," << int(b.dst) << " pixel " << i;
+            }
+        }
+        // Every vector form this processor runs gives the scalar form's bytes, on spans of every
+        // length up to two vector groups of the widest form (their masked or scalar tails).
+        using soft::SoftSimd;
+        for (int level = int(SoftSimd::Sse2); level <= int(soft::SoftCpu::Detected()); ++level) {
+            for (bool generalForm : {false, true}) {
+                auto compile = generalForm ? &soft::SoftBlend::CompileGeneral : &soft::SoftBlend::Compile;
+                soft::BlendProgram scalar = compile(b, SoftSimd::Scalar), vec = compile(b, SoftSimd(level));
+                for (int n = 1; n <= int(src.size()); ++n) {
+                    std::vector<uint32_t> want = dst, got = dst;
+                    scalar.span(want.data(), src.data(), n, scalar);
+                    vec.span(got.data(), src.data(), n, vec);
+                    EXPECT_EQ(got, want) << vec.name << " " << soft::SoftCpu::Name(SoftSimd(level)) << " span " << n;
+                }
             }
         }
     }
@@ -289,4 +305,29 @@ TEST(SoftRasterizerTest, BilinearRowMatchesPixelByPixel) {
             EXPECT_EQ(row[i], one[0]) << "u0 " << r.u0 << " pixel " << i;
         }
     }
+}
+
+// Nearest reads of a row in their vector form give the one-pixel form's bytes: steps in any
+// direction, clamped at all four edges, NaN coordinates, rows with a short tail.
+TEST(SoftRasterizerTest, NearestRowMatchesPixelByPixel) {
+    std::mt19937 rng(11);
+    std::vector<uint32_t> texels(9 * 6);
+    for (auto& t : texels) t = rng();
+    soft::SoftImage tex{texels.data(), 9, 6};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Row {
+        float u0, du, v0, dv;
+    } rows[] = {{-3.25f, 0.375f, -2.5f, 0.25f}, {11.5f, -0.4375f, 7.0f, -0.3125f}, {0.5f, 1, 2.75f, 0},
+                {nan, 0.5f, 1, nan},         {0.99f, 0.001f, 5.999f, 0.0001f}};
+    for (const Row& r : rows)
+        for (int n : {1, 7, 8, 29}) {
+            std::vector<uint32_t> want(n), got(n + 1, 0xdeadbeef);
+            soft::SoftCpu::SetLimit(soft::SoftSimd::Scalar);
+            soft::SoftSampler::NearestRow(tex, r.u0, r.du, r.v0, r.dv, n, want.data());
+            soft::SoftCpu::SetLimit(soft::SoftSimd::Avx512);
+            soft::SoftSampler::NearestRow(tex, r.u0, r.du, r.v0, r.dv, n, got.data());
+            EXPECT_EQ(got[n], 0xdeadbeef) << "wrote past the row";
+            got.resize(n);
+            EXPECT_EQ(got, want) << "u0 " << r.u0 << " n " << n;
+        }
 }
