@@ -152,36 +152,57 @@ __attribute__((target("avx2"))) void AlphaSpanAvx2(uint32_t* dst, const uint32_t
     }
 }
 
-// The same steps sixteen pixels at a time; the last group loaded and stored under a mask.
-__attribute__((target("avx512f,avx512bw,avx512vl"))) void AlphaSpanAvx512(uint32_t* dst, const uint32_t* src, int n,
-                                                                           const BlendProgram&) {
+// GCC 12's AVX-512 headers trip its uninitialised-value warnings on their own placeholders.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// The same steps sixteen pixels at a time. A row's last, partial group is done as the row's
+// last sixteen pixels, blended from the target as it was before the loop and stored after it
+// (a pixel's result depends only on its own two inputs, so the overlap gets the same bytes);
+// rows shorter than a group are loaded and stored under a mask. Masked stores are slow on
+// some processors and stop a following load from reading the stored value early.
+#define SPROUT_BLEND_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl")))
+SPROUT_BLEND_AVX512 inline __m512i AlphaSixteen(__m512i s, __m512i d) {
     const __m512i low = _mm512_set1_epi32(0x00ff00ff), alphaOne = _mm512_set1_epi32(0x00ff0000);
-    const __m512i alphaBytes = _mm512_set1_epi32(int(0xff000000u));
     // Bytes 3 -1 3 -1 7 -1 7 -1 | 11 -1 11 -1 15 -1 15 -1 in every 128-bit lane.
     const long long spreadLo = static_cast<long long>(0xff07ff07ff03ff03ull), spreadHi = static_cast<long long>(0xff0fff0fff0bff0bull);
     const __m512i spread = _mm512_set_epi64(spreadHi, spreadLo, spreadHi, spreadLo, spreadHi, spreadLo, spreadHi, spreadLo);
     const __m512i r128 = _mm512_set1_epi16(128), m257 = _mm512_set1_epi16(257);
-    for (int i = 0; i < n; i += 16) {
-        __mmask16 lanes = n - i >= 16 ? __mmask16(0xffff) : __mmask16((1u << (n - i)) - 1);
-        __m512i s = _mm512_maskz_loadu_epi32(lanes, src + i);
+    __m512i a = _mm512_shuffle_epi8(s, spread);
+    __m512i sRb = _mm512_and_si512(s, low), sGa = _mm512_or_si512(_mm512_srli_epi16(s, 8), alphaOne);
+    __m512i dRb = _mm512_and_si512(d, low), dGa = _mm512_srli_epi16(d, 8);
+    __m512i xRb = _mm512_add_epi16(_mm512_sub_epi16(_mm512_slli_epi16(dRb, 8), dRb), _mm512_mullo_epi16(_mm512_sub_epi16(sRb, dRb), a));
+    __m512i xGa = _mm512_add_epi16(_mm512_sub_epi16(_mm512_slli_epi16(dGa, 8), dGa), _mm512_mullo_epi16(_mm512_sub_epi16(sGa, dGa), a));
+    __m512i rb = _mm512_mulhi_epu16(_mm512_add_epi16(xRb, r128), m257);
+    __m512i ga = _mm512_mulhi_epu16(_mm512_add_epi16(xGa, r128), m257);
+    return _mm512_or_si512(rb, _mm512_slli_epi16(ga, 8));
+}
+
+SPROUT_BLEND_AVX512 void AlphaSpanAvx512(uint32_t* dst, const uint32_t* src, int n, const BlendProgram&) {
+    if (n <= 0) return;
+    if (n < 16) {
+        const __mmask16 lanes = __mmask16((1u << n) - 1);
+        __m512i s = _mm512_maskz_loadu_epi32(lanes, src), d = _mm512_maskz_loadu_epi32(lanes, dst);
+        _mm512_mask_storeu_epi32(dst, lanes, AlphaSixteen(s, d));
+        return;
+    }
+    const __m512i alphaBytes = _mm512_set1_epi32(int(0xff000000u));
+    const int last = n - 16;
+    const __m512i tail = AlphaSixteen(_mm512_loadu_si512(src + last), _mm512_loadu_si512(dst + last));
+    for (int i = 0; i + 16 <= n; i += 16) {
+        __m512i s = _mm512_loadu_si512(src + i);
         __m512i sAlpha = _mm512_and_si512(s, alphaBytes);
-        __mmask16 visible = _mm512_test_epi32_mask(sAlpha, sAlpha) & lanes;
-        if (visible == 0) continue;  // all transparent
-        if ((_mm512_cmpeq_epi32_mask(sAlpha, alphaBytes) & lanes) == lanes) {  // all opaque
-            _mm512_mask_storeu_epi32(dst + i, lanes, s);
+        if (_mm512_test_epi32_mask(sAlpha, sAlpha) == 0) continue;  // all transparent
+        if (_mm512_cmpeq_epi32_mask(sAlpha, alphaBytes) == 0xffff) {  // all opaque
+            _mm512_storeu_si512(dst + i, s);
             continue;
         }
-        __m512i d = _mm512_maskz_loadu_epi32(lanes, dst + i);
-        __m512i a = _mm512_shuffle_epi8(s, spread);
-        __m512i sRb = _mm512_and_si512(s, low), sGa = _mm512_or_si512(_mm512_srli_epi16(s, 8), alphaOne);
-        __m512i dRb = _mm512_and_si512(d, low), dGa = _mm512_srli_epi16(d, 8);
-        __m512i xRb = _mm512_add_epi16(_mm512_sub_epi16(_mm512_slli_epi16(dRb, 8), dRb), _mm512_mullo_epi16(_mm512_sub_epi16(sRb, dRb), a));
-        __m512i xGa = _mm512_add_epi16(_mm512_sub_epi16(_mm512_slli_epi16(dGa, 8), dGa), _mm512_mullo_epi16(_mm512_sub_epi16(sGa, dGa), a));
-        __m512i rb = _mm512_mulhi_epu16(_mm512_add_epi16(xRb, r128), m257);
-        __m512i ga = _mm512_mulhi_epu16(_mm512_add_epi16(xGa, r128), m257);
-        _mm512_mask_storeu_epi32(dst + i, lanes, _mm512_or_si512(rb, _mm512_slli_epi16(ga, 8)));
+        _mm512_storeu_si512(dst + i, AlphaSixteen(s, _mm512_loadu_si512(dst + i)));
     }
+    if (n % 16) _mm512_storeu_si512(dst + last, tail);
 }
+#undef SPROUT_BLEND_AVX512
+#pragma GCC diagnostic pop
 #endif
 
 // The general routine, one pixel.

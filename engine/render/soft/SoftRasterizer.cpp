@@ -164,7 +164,7 @@ inline void QuadColumns(const DrawVertex& tl, const DrawVertex& tr, const PixelR
 }
 
 void Grow(SoftScratch& s, int width) {
-    size_t w = static_cast<size_t>(std::max(width, 1)) + 16;  // vector loops may write a group past the span
+    size_t w = static_cast<size_t>(std::max(width, 1)) + SoftSampler::kPad;  // vector loops may write a group past the span
     if (s.span.size() < w) {
         s.span.resize(w);
         s.fill.resize(w);

@@ -88,6 +88,75 @@ __attribute__((target("avx2"))) int BilinearAvx2(const SoftImage& tex, int32_t u
     return i;
 }
 
+// GCC 12's AVX-512 headers trip its uninitialised-value warnings on their own placeholders.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// The same steps sixteen pixels at a time with 512-bit registers; the last group is gathered
+// and stored under a mask, so any n is done whole.
+#define SPROUT_SAMPLER_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl")))
+SPROUT_SAMPLER_AVX512 inline __m512i LerpAvx512(__m512i a, __m512i b, __m512i f) {
+    const __m512i k256 = _mm512_set1_epi16(256), r128 = _mm512_set1_epi16(128);
+    __m512i x = _mm512_add_epi16(_mm512_mullo_epi16(a, _mm512_sub_epi16(k256, f)), _mm512_mullo_epi16(b, f));
+    return _mm512_srli_epi16(_mm512_add_epi16(x, r128), 8);
+}
+
+// `padded`: out has room for a whole last group, which is then stored without a mask (a masked
+// store is slow on some processors and keeps the blend that reads the row next from reading
+// it early).
+SPROUT_SAMPLER_AVX512 void BilinearAvx512(const SoftImage& tex, int32_t ufx, int32_t vfx, int32_t du, int32_t dv, int n,
+                                          uint32_t* out, bool padded) {
+    const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), zero = _mm512_setzero_si512();
+    const __m512i m255 = _mm512_set1_epi32(255), k256 = _mm512_set1_epi32(256);
+    const __m512i wPair = _mm512_set1_epi32(tex.width - 2), hPair = _mm512_set1_epi32(tex.height - 2);
+    const __m512i stride = _mm512_set1_epi32(tex.width);
+    __m512i U = _mm512_add_epi32(_mm512_set1_epi32(ufx), _mm512_mullo_epi32(lane, _mm512_set1_epi32(du)));
+    __m512i V = _mm512_add_epi32(_mm512_set1_epi32(vfx), _mm512_mullo_epi32(lane, _mm512_set1_epi32(dv)));
+    const __m512i dU16 = _mm512_set1_epi32(du * 16), dV16 = _mm512_set1_epi32(dv * 16);
+    // Weights to the lanes that need them (see the AVX2 form: unpacking puts even pixels in
+    // one register and odd ones in the other, a pixel per 128-bit lane).
+    const __m512i selA0 = _mm512_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2, 4, 4, 4, 4, 6, 6, 6, 6);
+    const __m512i selA1 = _mm512_add_epi32(selA0, _mm512_set1_epi32(1));
+    const __m512i selB0 = _mm512_add_epi32(selA0, _mm512_set1_epi32(8)), selB1 = _mm512_add_epi32(selA0, _mm512_set1_epi32(9));
+    const __m512i selX0 = _mm512_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
+    const __m512i selX1 = _mm512_add_epi32(selX0, _mm512_set1_epi32(8));
+    const __m512i order = _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7);
+    const long long* base = reinterpret_cast<const long long*>(tex.pixels);
+    for (int i = 0; i < n; i += 16) {
+        const int left = n - i;
+        const __mmask16 lanes = left >= 16 ? __mmask16(0xffff) : __mmask16((1u << left) - 1);
+        const __mmask8 lowLanes = __mmask8(lanes & 0xff), highLanes = __mmask8(lanes >> 8);
+        __m512i ix = _mm512_srai_epi32(U, 16), iy = _mm512_srai_epi32(V, 16);
+        __m512i fx = _mm512_and_si512(_mm512_srli_epi32(U, 8), m255), fy = _mm512_and_si512(_mm512_srli_epi32(V, 8), m255);
+        fx = _mm512_maskz_mov_epi32(_mm512_cmpge_epi32_mask(ix, zero), fx);
+        fx = _mm512_mask_mov_epi32(fx, _mm512_cmpgt_epi32_mask(ix, wPair), k256);
+        fy = _mm512_maskz_mov_epi32(_mm512_cmpge_epi32_mask(iy, zero), fy);
+        fy = _mm512_mask_mov_epi32(fy, _mm512_cmpgt_epi32_mask(iy, hPair), k256);
+        __m512i xs = _mm512_min_epi32(_mm512_max_epi32(ix, zero), wPair);
+        __m512i ys = _mm512_min_epi32(_mm512_max_epi32(iy, zero), hPair);
+        __m512i r0 = _mm512_add_epi32(_mm512_mullo_epi32(ys, stride), xs), r1 = _mm512_add_epi32(r0, stride);
+        __m512i g0a = _mm512_mask_i32gather_epi64(zero, lowLanes, _mm512_castsi512_si256(r0), base, 4);
+        __m512i g0b = _mm512_mask_i32gather_epi64(zero, highLanes, _mm512_extracti64x4_epi64(r0, 1), base, 4);
+        __m512i g1a = _mm512_mask_i32gather_epi64(zero, lowLanes, _mm512_castsi512_si256(r1), base, 4);
+        __m512i g1b = _mm512_mask_i32gather_epi64(zero, highLanes, _mm512_extracti64x4_epi64(r1, 1), base, 4);
+        fx = _mm512_or_si512(fx, _mm512_slli_epi32(fx, 16));
+        fy = _mm512_or_si512(fy, _mm512_slli_epi32(fy, 16));
+        __m512i aLo = LerpAvx512(_mm512_unpacklo_epi8(g0a, zero), _mm512_unpacklo_epi8(g1a, zero), _mm512_permutexvar_epi32(selA0, fy));
+        __m512i aHi = LerpAvx512(_mm512_unpackhi_epi8(g0a, zero), _mm512_unpackhi_epi8(g1a, zero), _mm512_permutexvar_epi32(selA1, fy));
+        __m512i bLo = LerpAvx512(_mm512_unpacklo_epi8(g0b, zero), _mm512_unpacklo_epi8(g1b, zero), _mm512_permutexvar_epi32(selB0, fy));
+        __m512i bHi = LerpAvx512(_mm512_unpackhi_epi8(g0b, zero), _mm512_unpackhi_epi8(g1b, zero), _mm512_permutexvar_epi32(selB1, fy));
+        __m512i ra = LerpAvx512(_mm512_unpacklo_epi64(aLo, aHi), _mm512_unpackhi_epi64(aLo, aHi), _mm512_permutexvar_epi32(selX0, fx));
+        __m512i rb = LerpAvx512(_mm512_unpacklo_epi64(bLo, bHi), _mm512_unpackhi_epi64(bLo, bHi), _mm512_permutexvar_epi32(selX1, fx));
+        __m512i packed = _mm512_permutexvar_epi64(order, _mm512_packus_epi16(ra, rb));
+        if (lanes == 0xffff || padded) _mm512_storeu_si512(out + i, packed);
+        else _mm512_mask_storeu_epi32(out + i, lanes, packed);
+        U = _mm512_add_epi32(U, dU16);
+        V = _mm512_add_epi32(V, dV16);
+    }
+}
+#undef SPROUT_SAMPLER_AVX512
+#pragma GCC diagnostic pop
+
 // Nearest reads eight pixels at a time: the coordinates computed in floats with the scalar
 // form's steps (one multiply and one add each, the same bound and truncation), then one gather.
 // The last few pixels are read under a mask.
@@ -173,7 +242,13 @@ void SoftSampler::BilinearRow(const SoftImage& tex, float u0, float du, float v0
         const int32_t wMax = tex.width - 1, hMax = tex.height - 1;
         int i = 0;
 #if defined(SPROUT_SAMPLER_AVX2)
-        if (SoftCpu::Level() >= SoftSimd::Avx2 && tex.width >= 2 && tex.height >= 2 && std::abs(dufx) < (1 << 27) && std::abs(dvfx) < (1 << 27)) {
+        const SoftSimd simd = SoftCpu::Level();
+        if (simd == SoftSimd::Avx512 && tex.width >= 2 && tex.height >= 2 && std::abs(dufx) < (1 << 26) &&
+            std::abs(dvfx) < (1 << 26)) {
+            soft_sampler::BilinearAvx512(tex, ufx, vfx, dufx, dvfx, n, out, padded);
+            return;
+        }
+        if (simd >= SoftSimd::Avx2 && tex.width >= 2 && tex.height >= 2 && std::abs(dufx) < (1 << 27) && std::abs(dvfx) < (1 << 27)) {
             if (padded) {  // room after the row: the last group is written whole
                 soft_sampler::BilinearAvx2(tex, ufx, vfx, dufx, dvfx, (n + 7) & ~7, out);
                 return;

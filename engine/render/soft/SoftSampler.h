@@ -14,7 +14,7 @@ public:
     static void NearestRow(const SoftImage& tex, float u0, float du, float v0, float dv, int n, uint32_t* out);
     // The same with the texel centres at .5 (u, v already shifted by -0.5). `padded`: out has
     // room for kPad more pixels, which may be written.
-    static constexpr int kPad = 8;
+    static constexpr int kPad = 16;
     static void BilinearRow(const SoftImage& tex, float u0, float du, float v0, float dv, int n, uint32_t* out,
                             bool padded = false);
     // Quads: texel column of each pixel, from one texture row.

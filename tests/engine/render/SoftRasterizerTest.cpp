@@ -286,8 +286,8 @@ TEST(SoftRasterizerTest, BadInputDrawsNothing) {
     EXPECT_EQ(d.Width(), 16);
 }
 
-// The vector form of a bilinear row (where the processor has one) gives the bytes of the
-// one-pixel form, inside the texture and clamped at all four edges.
+// The vector forms of a bilinear row (those the processor has) give the bytes of the scalar
+// one-pixel form, inside the texture and clamped at all four edges, on rows with short tails.
 TEST(SoftRasterizerTest, BilinearRowMatchesPixelByPixel) {
     std::mt19937 rng(9);
     std::vector<uint32_t> texels(7 * 5);
@@ -296,15 +296,20 @@ TEST(SoftRasterizerTest, BilinearRowMatchesPixelByPixel) {
     struct Row {
         float u0, du, v0, dv;
     } rows[] = {{-3.25f, 0.375f, -2.5f, 0.25f}, {9.5f, -0.4375f, 6.0f, -0.3125f}, {0.5f, 0.125f, 2.75f, 0}, {-1, 0, -1, 0.5f}};
-    for (const Row& r : rows) {
-        const int n = 37;
-        std::vector<uint32_t> row(n), one(1);
-        soft::SoftSampler::BilinearRow(tex, r.u0, r.du, r.v0, r.dv, n, row.data());
-        for (int i = 0; i < n; ++i) {
-            soft::SoftSampler::BilinearRow(tex, r.u0 + r.du * i, 0, r.v0 + r.dv * i, 0, 1, one.data());
-            EXPECT_EQ(row[i], one[0]) << "u0 " << r.u0 << " pixel " << i;
-        }
-    }
+    for (int level = int(soft::SoftSimd::Scalar); level <= int(soft::SoftCpu::Detected()); ++level)
+        for (const Row& r : rows)
+            for (int n : {37, 16, 9, 3}) {
+                std::vector<uint32_t> row(n + 1, 0xdeadbeef), one(1);
+                soft::SoftCpu::SetLimit(soft::SoftSimd(level));
+                soft::SoftSampler::BilinearRow(tex, r.u0, r.du, r.v0, r.dv, n, row.data());
+                EXPECT_EQ(row[n], 0xdeadbeef) << "wrote past the row";
+                soft::SoftCpu::SetLimit(soft::SoftSimd::Scalar);
+                for (int i = 0; i < n; ++i) {
+                    soft::SoftSampler::BilinearRow(tex, r.u0 + r.du * i, 0, r.v0 + r.dv * i, 0, 1, one.data());
+                    EXPECT_EQ(row[i], one[0]) << soft::SoftCpu::Name(soft::SoftSimd(level)) << " u0 " << r.u0 << " pixel " << i;
+                }
+            }
+    soft::SoftCpu::SetLimit(soft::SoftSimd::Avx512);
 }
 
 // Nearest reads of a row in their vector form give the one-pixel form's bytes: steps in any
