@@ -174,6 +174,15 @@ void Grow(SoftScratch& s, int width) {
     }
 }
 
+// The row's source pixels after the call's row hook, if it has one (they are then in the
+// scratch span, which the hook may change).
+inline const uint32_t* Hooked(const SoftCall& call, const uint32_t* src, int x0, int y, int n, SoftScratch& sc) {
+    if (!call.rowHook.fn) return src;
+    if (src != sc.span.data()) std::memcpy(sc.span.data(), src, static_cast<size_t>(n) * 4);
+    call.rowHook.fn(call.rowHook.context, x0, y, n, sc.span.data());
+    return sc.span.data();
+}
+
 void DrawQuad(const SoftImage& target, const SoftCall& call, const SoftImage& tex, const DrawVertex* vs,
               const SoftPrim& p, int row0, int row1, SoftScratch& sc) {
     const DrawVertex &tl = vs[p.v[0]], &tr = vs[p.v[1]], &bl = vs[p.v[3]];
@@ -186,7 +195,8 @@ void DrawQuad(const SoftImage& target, const SoftCall& call, const SoftImage& te
     BlendSpanFn blend = call.blend.span;
     if (!tex.pixels) {
         SoftSampler::Fill(sc.fill.data(), n, tint);
-        for (int y = row0; y < row1; ++y) blend(target.pixels + static_cast<size_t>(y) * stride + x0, sc.fill.data(), n, call.blend);
+        for (int y = row0; y < row1; ++y)
+            blend(target.pixels + static_cast<size_t>(y) * stride + x0, Hooked(call, sc.fill.data(), x0, y, n, sc), n, call.blend);
         return;
     }
     // Texel coordinates are affine in x alone and in y alone: one table of columns for the
@@ -230,7 +240,7 @@ void DrawQuad(const SoftImage& target, const SoftCall& call, const SoftImage& te
             SoftSampler::Modulate(sc.span.data(), n, tint);
             src = sc.span.data();
         }
-        blend(target.pixels + static_cast<size_t>(y) * stride + x0, src, n, call.blend);
+        blend(target.pixels + static_cast<size_t>(y) * stride + x0, Hooked(call, src, x0, y, n, sc), n, call.blend);
     }
 }
 
@@ -369,7 +379,7 @@ void DrawTriangle(const SoftImage& target, const SoftCall& call, const SoftImage
             }
             src = out;
         }
-        call.blend.span(target.pixels + static_cast<size_t>(y) * stride + x0, src, n, call.blend);
+        call.blend.span(target.pixels + static_cast<size_t>(y) * stride + x0, Hooked(call, src, x0, y, n, sc), n, call.blend);
     }
 }
 

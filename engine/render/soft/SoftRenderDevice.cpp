@@ -120,9 +120,13 @@ void SoftRenderDevice::Flush() {
             calls_[i].clip = calls_[i].clip.Intersect({0, 0, img->Width(), img->Height()});  // resized meanwhile
             touched = touched.Union(calls_[i].clip);
         }
-        // Bands of a few rows each, several per thread so uneven bands even out.
+        // Bands of a few rows each, several per thread so uneven bands even out, and small
+        // enough that a band's rows stay in a core's cache while the queue is drawn over them
+        // (sprites lie anywhere, so a band as tall as the screen would go to memory for every
+        // row of every sprite).
         int threads = pool_.ThreadCount();
-        bandHeight_ = threads == 1 ? img->Height() : std::max(8, (img->Height() + threads * 4 - 1) / (threads * 4));
+        const int cachedRows = std::max(8, kBandBytes / std::max(1, img->Width() * 4));
+        bandHeight_ = std::max(8, std::min(cachedRows, (img->Height() + threads * 4 - 1) / (threads * 4)));
         int bands = (img->Height() + bandHeight_ - 1) / bandHeight_;
         pool_.Run(bands, &SoftRenderDevice::DrawBandTask, this);
         if (target_) target_->MarkDirty(touched);

@@ -46,6 +46,8 @@ private:
     Bitmap* TargetImage();
     PixelRect TargetRect();
     static void DrawBandTask(void* self, int band, int worker);
+    // Bytes of target rows a band should hold at most.
+    static constexpr int kBandBytes = 128 * 1024;
 
     Bitmap screen_;
     RenderTexture* target_ = nullptr;

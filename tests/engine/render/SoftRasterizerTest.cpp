@@ -336,3 +336,61 @@ TEST(SoftRasterizerTest, NearestRowMatchesPixelByPixel) {
             EXPECT_EQ(got, want) << "u0 " << r.u0 << " n " << n;
         }
 }
+
+// CPU painting into a render texture and the device draw the same bytes for the same quad
+// (one set of routines): bilinear and nearest, tinted, with the general factor-pair routine,
+// and rotated (the triangle path); and painting reports the rectangle it touched.
+TEST(SoftRasterizerTest, PaintingDrawsWhatTheDeviceDraws) {
+    std::mt19937 rng(5);
+    Texture brush(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) brush.EditPixels().Set(x, y, rng());
+    struct Case {
+        BlendState blend;
+        FilterMode filter;
+        uint32_t tint;
+        float angle;
+    } cases[] = {{BlendState::Alpha(), FilterMode::Bilinear, 0xffffffff, 0},
+                 {BlendState::Alpha(), FilterMode::Point, 0x80ff40c0, 0},
+                 {BlendState::FromFactors(7, 8), FilterMode::Bilinear, 0xffffffff, 0},
+                 {BlendState::Additive(), FilterMode::Bilinear, 0xc0c0c0ff, 0.4f}};
+    for (const Case& c : cases) {
+        brush.filterMode = c.filter;
+        Bitmap ground(24, 20);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 24; ++x) ground.Set(x, y, rng());
+        // The quad's corners: 3.25..17.5 x 2.5..13.75, turned about its centre.
+        float cx = 10.375f, cy = 8.125f, hw = 7.125f, hh = 5.625f, cs = std::cos(c.angle), sn = std::sin(c.angle);
+        float xs[4] = {-hw, hw, hw, -hw}, ys[4] = {-hh, -hh, hh, hh}, us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+        DrawVertex dv[4];
+        RasterVertex rv[4];
+        Color tint = ColorOfWord(soft::PackRgba(c.tint >> 24, (c.tint >> 16) & 255, (c.tint >> 8) & 255, c.tint & 255));
+        for (int k = 0; k < 4; ++k) {
+            float x = cx + xs[k] * cs - ys[k] * sn, y = cy + xs[k] * sn + ys[k] * cs;
+            dv[k] = V(x, y, us[k], vs[k], c.tint);
+            rv[k] = {x, y, us[k], 1 - vs[k], tint};
+        }
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+
+        SoftRenderDevice d(24, 20, 1);
+        RenderTexture onDevice(24, 20), painted(24, 20);
+        onDevice.EditPixels() = ground;
+        painted.EditPixels() = ground;
+        d.SetTarget(&onDevice);
+        d.DrawTriangles(&brush, c.blend, c.filter != FilterMode::Point, dv, 4, idx, 6);
+        d.Flush();
+        painted.ClearDirty();
+        painted.DrawTriangles(rv, idx, &brush, c.blend);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 24; ++x)
+                ASSERT_EQ(painted.Pixels().At(x, y), onDevice.Pixels().At(x, y)) << "pixel " << x << "," << y << " angle " << c.angle;
+        // Everything that changed lies inside the reported rectangle.
+        PixelRect dirty = painted.Dirty();
+        int changed = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 24; ++x)
+                if (painted.Pixels().At(x, y) != ground.At(x, y) && ++changed)
+                    EXPECT_TRUE(x >= dirty.x && x < dirty.x + dirty.w && y >= dirty.y && y < dirty.y + dirty.h) << x << "," << y;
+        EXPECT_GT(changed, 100) << "angle " << c.angle;
+    }
+}
