@@ -273,6 +273,50 @@ inline Edge EdgeOf(int64_t xa, int64_t ya, int64_t xb, int64_t yb) {
     return e;
 }
 
+// One edge's bound on successive rows. With step = a * kOne and need(y) = bias - E(0, y), a
+// pixel x is inside when step * x >= need(y); need falls by d = b * kOne per row. For step > 0
+// the row's first pixel inside is x = ceil(need / step), kept with slack = step * x - need in
+// [0, step); for step < 0 its last is x = floor(-need / -step), kept with the remainder of
+// that division. Either way one row on moves x by the quotient of d and |step| and carries
+// the remainder, which gives the bound a division per row would give.
+struct EdgeWalk {
+    int kind = 0;  // 1: bounds on the left, -1: on the right, 0: horizontal
+    int64_t x = 0, rem = 0, s = 1, dq = 0, dr = 0;
+
+    static EdgeWalk Start(const Edge& e, int row) {
+        EdgeWalk w;
+        int64_t step = e.a * kOne, d = e.b * kOne;
+        int64_t need = e.bias - (e.k0 + d * row);
+        if (step == 0) {  // x holds bias - E, falling by d a row
+            w.x = need;
+            w.dq = d;
+            return w;
+        }
+        w.kind = step > 0 ? 1 : -1;
+        w.s = step > 0 ? step : -step;
+        w.dq = FloorDiv(d, w.s);
+        w.dr = d - w.dq * w.s;
+        if (step > 0) {
+            w.x = CeilDiv(need, w.s);
+            w.rem = w.s * w.x - need;
+        } else {
+            w.x = FloorDiv(-need, w.s);
+            w.rem = -need - w.s * w.x;
+        }
+        return w;
+    }
+    void Next() {
+        if (kind == 0) {
+            x -= dq;
+            return;
+        }
+        rem += dr;
+        int64_t carry = rem >= s ? 1 : 0;
+        rem -= carry * s;
+        x += kind > 0 ? -(dq + carry) : dq + carry;
+    }
+};
+
 // A triangle, or a convex quad of one affine mapping (`corners` 3 or 4): the pixels whose
 // centres are inside every edge.
 void DrawTriangle(const SoftImage& target, const SoftCall& call, const SoftImage& tex, const DrawVertex* vs,
@@ -311,34 +355,19 @@ void DrawTriangle(const SoftImage& target, const SoftCall& call, const SoftImage
     int cx0 = call.clip.x, cx1 = call.clip.x + call.clip.w;  // [cx0, cx1)
     if (!tex.pixels && flat) SoftSampler::Fill(sc.fill.data(), cx1 - cx0, ca);
     const size_t stride = static_cast<size_t>(target.width);
-    int64_t k[4];
-    double inv[4] = {};
-    for (int i = 0; i < corners; ++i) {
-        k[i] = e[i].k0 + e[i].b * kOne * row0;
-        if (e[i].a != 0) inv[i] = 1.0 / static_cast<double>(e[i].a * kOne);
-    }
+    // Each edge's bound walked down the rows exactly in integers: where E(x, y) >= bias
+    // starts (edges with a > 0) or ends (a < 0) on row y, kept with the remainder of its
+    // division, so a row costs a few additions per edge.
+    EdgeWalk walk[4];
+    for (int i = 0; i < corners; ++i) walk[i] = EdgeWalk::Start(e[i], row0);
     for (int y = row0; y < row1; ++y) {
         int64_t lo = cx0, hi = cx1 - 1;
         for (int i = 0; i < corners; ++i) {
-            // Pixels x with step * x >= need: an estimate from the reciprocal, made exact in
-            // integers (only within the clip, so the correction takes a step or two).
-            int64_t step = e[i].a * kOne, need = e[i].bias - k[i];
-            k[i] += e[i].b * kOne;
-            if (step == 0) {
-                if (need > 0) hi = lo - 1;
-                continue;
-            }
-            double q = std::clamp(static_cast<double>(need) * inv[i], double(cx0 - 2), double(cx1 + 1));
-            int64_t x = static_cast<int64_t>(q);
-            if (step > 0) {  // the first x inside
-                while (x > cx0 - 1 && step * (x - 1) >= need) --x;
-                while (x <= cx1 && step * x < need) ++x;
-                lo = std::max(lo, x);
-            } else {  // the last x inside
-                while (x < cx1 && step * (x + 1) >= need) ++x;
-                while (x >= cx0 && step * x < need) --x;
-                hi = std::min(hi, x);
-            }
+            EdgeWalk& w = walk[i];
+            if (w.kind > 0) lo = std::max(lo, w.x);
+            else if (w.kind < 0) hi = std::min(hi, w.x);
+            else if (w.x > 0) hi = lo - 1;  // a horizontal edge: w.x holds bias - E
+            w.Next();
         }
         if (lo > hi) continue;
         int x0 = static_cast<int>(lo), n = static_cast<int>(hi - lo + 1);
