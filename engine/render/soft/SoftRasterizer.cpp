@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/render/soft/SoftCpu.h"
 #include "engine/render/soft/SoftSampler.h"
 
 namespace engine::soft {
@@ -352,6 +353,23 @@ void DrawTriangle(const SoftImage& target, const SoftCall& call, const SoftImage
         pu = PlaneOf(a, b, c, double(a->u) * tex.width, double(b->u) * tex.width, double(c->u) * tex.width, det);
         pv = PlaneOf(a, b, c, double(a->v) * tex.height, double(b->v) * tex.height, double(c->v) * tex.height, det);
     }
+    // Bilinear rows in fixed point straight away when every texel coordinate of the primitive
+    // fits (they lie between its corners' values): the bytes BilinearRow gives, without its
+    // checks on every row.
+    bool fixedRows = false;
+    int32_t dufx = 0, dvfx = 0;
+    const SoftSimd simd = SoftCpu::Level();
+    if (tex.pixels && call.bilinear) {
+        double ulo = 1e300, uhi = -1e300, vlo = 1e300, vhi = -1e300;
+        for (int q = 0; q < corners; ++q) {
+            double u = double(cv[q]->u) * tex.width, v = double(cv[q]->v) * tex.height;
+            ulo = std::min(ulo, u), uhi = std::max(uhi, u), vlo = std::min(vlo, v), vhi = std::max(vhi, v);
+        }
+        constexpr double kSafe = SoftSampler::kFits - 64;  // room for rounding and the half-texel shift
+        fixedRows = ulo > -kSafe && uhi < kSafe && vlo > -kSafe && vhi < kSafe;
+        dufx = SoftSampler::RoundFix(float(pu.dx));
+        dvfx = SoftSampler::RoundFix(float(pv.dx));
+    }
     int cx0 = call.clip.x, cx1 = call.clip.x + call.clip.w;  // [cx0, cx1)
     if (!tex.pixels && flat) SoftSampler::Fill(sc.fill.data(), cx1 - cx0, ca);
     const size_t stride = static_cast<size_t>(target.width);
@@ -375,7 +393,10 @@ void DrawTriangle(const SoftImage& target, const SoftCall& call, const SoftImage
         if (tex.pixels) {
             float u0 = static_cast<float>(pu.at + pu.dx * x0 + pu.dy * y) - shift;
             float v0 = static_cast<float>(pv.at + pv.dx * x0 + pv.dy * y) - shift;
-            if (call.bilinear)
+            if (fixedRows)
+                SoftSampler::BilinearFixed(tex, SoftSampler::FloorFix(u0), SoftSampler::FloorFix(v0), dufx, dvfx, n,
+                                           sc.span.data(), true, simd);
+            else if (call.bilinear)
                 SoftSampler::BilinearRow(tex, u0, float(pu.dx), v0, float(pv.dx), n, sc.span.data(), true);
             else
                 SoftSampler::NearestRow(tex, u0, float(pu.dx), v0, float(pv.dx), n, sc.span.data());

@@ -221,61 +221,61 @@ void SoftSampler::NearestRow(const SoftImage& tex, float u0, float du, float v0,
     }
 }
 
-void SoftSampler::BilinearRow(const SoftImage& tex, float u0, float du, float v0, float dv, int n, uint32_t* out,
-                              bool padded) {
-    const uint32_t* px = tex.pixels;
-    const size_t w = static_cast<size_t>(tex.width);
-    // Usual form: coordinates in 16.16 fixed point stepped per pixel (integer steps, so the
-    // same whatever pixel the row is started from), clamped to the edge without branches,
-    // when the numbers fit; per-pixel floating point otherwise.
-    constexpr double kFix = 65536.0, kFits = 16384.0;
-    double ue = double(u0) + double(du) * (n - 1), ve = double(v0) + double(dv) * (n - 1);
-    if (n > 0 && std::fabs(double(u0)) < kFits && std::fabs(ue) < kFits && std::fabs(double(v0)) < kFits &&
-        std::fabs(ve) < kFits) {
-        auto floorFix = [](double x) {  // |x| < 2^30 here
-            int32_t f = static_cast<int32_t>(x);
-            return f > x ? f - 1 : f;
-        };
-        auto roundFix = [](double x) { return static_cast<int32_t>(x + (x >= 0 ? 0.5 : -0.5)); };
-        int32_t ufx = floorFix(double(u0) * kFix), vfx = floorFix(double(v0) * kFix);
-        int32_t dufx = roundFix(double(du) * kFix), dvfx = roundFix(double(dv) * kFix);
-        const int32_t wMax = tex.width - 1, hMax = tex.height - 1;
-        int i = 0;
+void SoftSampler::BilinearFixed(const SoftImage& tex, int32_t ufx, int32_t vfx, int32_t dufx, int32_t dvfx, int n,
+                                uint32_t* out, bool padded, SoftSimd simd) {
+    if (n <= 0) return;
 #if defined(SPROUT_SAMPLER_AVX2)
-        const SoftSimd simd = SoftCpu::Level();
-        if (simd == SoftSimd::Avx512 && tex.width >= 2 && tex.height >= 2 && std::abs(dufx) < (1 << 26) &&
-            std::abs(dvfx) < (1 << 26)) {
-            soft_sampler::BilinearAvx512(tex, ufx, vfx, dufx, dvfx, n, out, padded);
+    if (simd == SoftSimd::Avx512 && tex.width >= 2 && tex.height >= 2 && std::abs(dufx) < (1 << 26) &&
+        std::abs(dvfx) < (1 << 26)) {
+        soft_sampler::BilinearAvx512(tex, ufx, vfx, dufx, dvfx, n, out, padded);
+        return;
+    }
+    if (simd >= SoftSimd::Avx2 && tex.width >= 2 && tex.height >= 2 && std::abs(dufx) < (1 << 27) && std::abs(dvfx) < (1 << 27)) {
+        if (padded) {  // room after the row: the last group is written whole
+            soft_sampler::BilinearAvx2(tex, ufx, vfx, dufx, dvfx, (n + 7) & ~7, out);
             return;
         }
-        if (simd >= SoftSimd::Avx2 && tex.width >= 2 && tex.height >= 2 && std::abs(dufx) < (1 << 27) && std::abs(dvfx) < (1 << 27)) {
-            if (padded) {  // room after the row: the last group is written whole
-                soft_sampler::BilinearAvx2(tex, ufx, vfx, dufx, dvfx, (n + 7) & ~7, out);
-                return;
-            }
-            i = soft_sampler::BilinearAvx2(tex, ufx, vfx, dufx, dvfx, n, out);
-            if (i < n) {  // the last few pixels as one more group, through a small buffer
-                alignas(32) uint32_t last[8];
-                soft_sampler::BilinearAvx2(tex, ufx + dufx * i, vfx + dvfx * i, dufx, dvfx, 8, last);
-                std::copy(last, last + (n - i), out + i);
-                return;
-            }
-            return;
-        }
-#endif
-        for (; i < n; ++i) {
-            int32_t ix = ufx >> 16, iy = vfx >> 16;
-            int32_t x0 = std::min(std::max(ix, 0), wMax), x1 = std::min(std::max(ix + 1, 0), wMax);
-            int32_t y0 = std::min(std::max(iy, 0), hMax), y1 = std::min(std::max(iy + 1, 0), hMax);
-            uint32_t fx = (static_cast<uint32_t>(ufx) >> 8) & 255, fy = (static_cast<uint32_t>(vfx) >> 8) & 255;
-            const uint32_t* r0 = px + static_cast<size_t>(y0) * w;
-            const uint32_t* r1 = px + static_cast<size_t>(y1) * w;
-            out[i] = soft_sampler::Lerp(soft_sampler::Lerp(r0[x0], r1[x0], fy), soft_sampler::Lerp(r0[x1], r1[x1], fy), fx);
-            ufx += dufx;
-            vfx += dvfx;
+        int i = soft_sampler::BilinearAvx2(tex, ufx, vfx, dufx, dvfx, n, out);
+        if (i < n) {  // the last few pixels as one more group, through a small buffer
+            alignas(32) uint32_t last[8];
+            soft_sampler::BilinearAvx2(tex, ufx + dufx * i, vfx + dvfx * i, dufx, dvfx, 8, last);
+            std::copy(last, last + (n - i), out + i);
         }
         return;
     }
+#else
+    (void)simd;
+    (void)padded;
+#endif
+    const uint32_t* px = tex.pixels;
+    const size_t w = static_cast<size_t>(tex.width);
+    const int32_t wMax = tex.width - 1, hMax = tex.height - 1;
+    for (int i = 0; i < n; ++i) {
+        int32_t ix = ufx >> 16, iy = vfx >> 16;
+        int32_t x0 = std::min(std::max(ix, 0), wMax), x1 = std::min(std::max(ix + 1, 0), wMax);
+        int32_t y0 = std::min(std::max(iy, 0), hMax), y1 = std::min(std::max(iy + 1, 0), hMax);
+        uint32_t fx = (static_cast<uint32_t>(ufx) >> 8) & 255, fy = (static_cast<uint32_t>(vfx) >> 8) & 255;
+        const uint32_t* r0 = px + static_cast<size_t>(y0) * w;
+        const uint32_t* r1 = px + static_cast<size_t>(y1) * w;
+        out[i] = soft_sampler::Lerp(soft_sampler::Lerp(r0[x0], r1[x0], fy), soft_sampler::Lerp(r0[x1], r1[x1], fy), fx);
+        ufx += dufx;
+        vfx += dvfx;
+    }
+}
+
+void SoftSampler::BilinearRow(const SoftImage& tex, float u0, float du, float v0, float dv, int n, uint32_t* out,
+                              bool padded) {
+    // Usual form: coordinates in 16.16 fixed point stepped per pixel (integer steps, so the
+    // same whatever pixel the row is started from), clamped to the edge without branches,
+    // when the numbers fit; per-pixel floating point otherwise.
+    double ue = double(u0) + double(du) * (n - 1), ve = double(v0) + double(dv) * (n - 1);
+    if (n > 0 && std::fabs(double(u0)) < kFits && std::fabs(ue) < kFits && std::fabs(double(v0)) < kFits &&
+        std::fabs(ve) < kFits) {
+        BilinearFixed(tex, FloorFix(u0), FloorFix(v0), RoundFix(du), RoundFix(dv), n, out, padded, SoftCpu::Level());
+        return;
+    }
+    const uint32_t* px = tex.pixels;
+    const size_t w = static_cast<size_t>(tex.width);
     for (int i = 0; i < n; ++i) {
         float fi = static_cast<float>(i);
         int32_t x0, x1, y0, y1;
@@ -319,6 +319,13 @@ void SoftSampler::Modulate(uint32_t* px, int n, uint32_t tint) {
     }
 }
 
-void SoftSampler::Fill(uint32_t* px, int n, uint32_t colour) { std::fill(px, px + n, colour); }
+void SoftSampler::Fill(uint32_t* px, int n, uint32_t colour) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i c = _mm_set1_epi32(static_cast<int>(colour));
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i), c);
+#endif
+    for (; i < n; ++i) px[i] = colour;
+}
 
 }  // namespace engine::soft

@@ -389,8 +389,9 @@ TEST(SoftRasterizerTest, PaintingDrawsWhatTheDeviceDraws) {
         int changed = 0;
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 24; ++x)
-                if (painted.Pixels().At(x, y) != ground.At(x, y) && ++changed)
+                if (painted.Pixels().At(x, y) != ground.At(x, y) && ++changed) {
                     EXPECT_TRUE(x >= dirty.x && x < dirty.x + dirty.w && y >= dirty.y && y < dirty.y + dirty.h) << x << "," << y;
+                }
         EXPECT_GT(changed, 100) << "angle " << c.angle;
     }
 }
