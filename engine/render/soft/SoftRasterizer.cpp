@@ -208,14 +208,22 @@ void DrawQuad(const SoftImage& target, const SoftCall& call, const SoftImage& te
     double oy = static_cast<double>(tl.v) * tex.height - (static_cast<double>(tl.y) - 0.5) * sy;
     bool bilinear = call.bilinear;
     bool contiguous = true;
-    for (int i = 0; i < n; ++i) {
-        float u = static_cast<float>(ox + sx * (x0 + i));
-        if (bilinear) SoftSampler::BilinearTap(u - 0.5f, tex.width, sc.col0[i], sc.col1[i], sc.colFrac[i]);
-        else sc.col0[i] = SoftSampler::NearestTap(u, tex.width), sc.colFrac[i] = 0;
-        contiguous &= sc.col0[i] == sc.col0[0] + i && sc.colFrac[i] == 0;
-    }
     bool sharp = true;  // every column weight 0: the bilinear read is the nearest one
-    for (int i = 0; i < n && sharp; ++i) sharp = sc.colFrac[i] == 0;
+    // Drawn 1:1 with pixel centres on texel centres (pictures, full-screen quads): the columns
+    // are the texture's own, one after the other, as the table below would find; a band
+    // then needs no table.
+    double firstTexel = ox + sx * x0 - 0.5;
+    if (sx == 1.0 && firstTexel == std::floor(firstTexel) && firstTexel >= 0 && firstTexel + n <= tex.width) {
+        sc.col0[0] = static_cast<int32_t>(firstTexel);
+    } else {
+        for (int i = 0; i < n; ++i) {
+            float u = static_cast<float>(ox + sx * (x0 + i));
+            if (bilinear) SoftSampler::BilinearTap(u - 0.5f, tex.width, sc.col0[i], sc.col1[i], sc.colFrac[i]);
+            else sc.col0[i] = SoftSampler::NearestTap(u, tex.width), sc.colFrac[i] = 0;
+            contiguous &= sc.col0[i] == sc.col0[0] + i && sc.colFrac[i] == 0;
+        }
+        for (int i = 0; i < n && sharp; ++i) sharp = sc.colFrac[i] == 0;
+    }
     const size_t tw = static_cast<size_t>(tex.width);
     for (int y = row0; y < row1; ++y) {
         float v = static_cast<float>(oy + sy * y);
