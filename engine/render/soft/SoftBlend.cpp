@@ -153,9 +153,11 @@ __attribute__((target("avx2"))) void AlphaSpanAvx2(uint32_t* dst, const uint32_t
 }
 
 // GCC 12's AVX-512 headers trip its uninitialised-value warnings on their own placeholders.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 // The same steps sixteen pixels at a time. A row's last, partial group is done as the row's
 // last sixteen pixels, blended from the target as it was before the loop and stored after it
 // (a pixel's result depends only on its own two inputs, so the overlap gets the same bytes);
@@ -202,7 +204,9 @@ SPROUT_BLEND_AVX512 void AlphaSpanAvx512(uint32_t* dst, const uint32_t* src, int
     if (n % 16) _mm512_storeu_si512(dst + last, tail);
 }
 #undef SPROUT_BLEND_AVX512
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 #endif
 
 // The general routine, one pixel.

@@ -51,6 +51,10 @@ struct SoftCall {
     uint32_t firstVertex = 0;
     uint32_t firstPrim = 0, primCount = 0;
     SoftRowHook rowHook;
+    // As queued by the device, before its primitives are prepared: the call's vertices (from
+    // firstVertex) and a run of its indices.
+    uint32_t vertexCount = 0;
+    uint32_t firstIndex = 0, indexCount = 0;
 };
 
 // A worker's buffers, grown on first use and kept.

@@ -89,9 +89,11 @@ __attribute__((target("avx2"))) int BilinearAvx2(const SoftImage& tex, int32_t u
 }
 
 // GCC 12's AVX-512 headers trip its uninitialised-value warnings on their own placeholders.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 // The same steps sixteen pixels at a time with 512-bit registers; the last group is gathered
 // and stored under a mask, so any n is done whole.
 #define SPROUT_SAMPLER_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl")))
@@ -155,7 +157,9 @@ SPROUT_SAMPLER_AVX512 void BilinearAvx512(const SoftImage& tex, int32_t ufx, int
     }
 }
 #undef SPROUT_SAMPLER_AVX512
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 // Nearest reads eight pixels at a time: the coordinates computed in floats with the scalar
 // form's steps (one multiply and one add each, the same bound and truncation), then one gather.
