@@ -482,7 +482,7 @@ void SoftRasterizer::DrawBand(const SoftImage& target, const SoftCall& call, con
     if (call.clear) {
         for (int y = y0; y < y1; ++y) {
             uint32_t* row = target.pixels + static_cast<size_t>(y) * static_cast<size_t>(target.width) + call.clip.x;
-            std::fill(row, row + call.clip.w, call.clearColor);
+            SoftSampler::Fill(row, call.clip.w, call.clearColor);
         }
         return;
     }
