@@ -309,6 +309,14 @@ TEST(SoftRasterizerTest, BilinearRowMatchesPixelByPixel) {
                     EXPECT_EQ(row[i], one[0]) << soft::SoftCpu::Name(soft::SoftSimd(level)) << " u0 " << r.u0 << " pixel " << i;
                 }
             }
+    // A row of one pixel ignores its step, however large (its fixed-point form is clamped).
+    for (int level = int(soft::SoftSimd::Scalar); level <= int(soft::SoftCpu::Detected()); ++level) {
+        soft::SoftCpu::SetLimit(soft::SoftSimd(level));
+        uint32_t big = 0, none = 1;
+        soft::SoftSampler::BilinearRow(tex, 2.25f, 3e12f, 1.5f, -3e12f, 1, &big);
+        soft::SoftSampler::BilinearRow(tex, 2.25f, 0, 1.5f, 0, 1, &none);
+        EXPECT_EQ(big, none) << soft::SoftCpu::Name(soft::SoftSimd(level));
+    }
     soft::SoftCpu::SetLimit(soft::SoftSimd::Avx512);
 }
 
