@@ -564,6 +564,15 @@ void ScribbleDrawBhv::Reflect(engine::TypeBuilder<ScribbleDrawBhv>& t) {
         .Method("SetDrawBegin", &S::SetDrawBegin)
         .Method("EndScribble", &S::EndScribble)
         .Method("EndCoverScribble", &S::EndCoverScribble)
+        // Scripts get the point's screen position when it is in range, nil otherwise.
+        .Method("CheckPointRange", [](S* s, Transform* trans, Vector3 pos, float multi) {
+            Vector3 at;
+            return s->CheckPointRange(trans, pos, multi, at) ? engine::Value(at) : engine::Value();
+        })
+        .Method("CheckGroupRange", [](S* s, std::vector<Transform*> list, Vector3 pos, float multi) {
+            std::vector<engine::Ref<Transform>> refs(list.begin(), list.end());
+            return s->CheckGroupRange(refs, pos, multi);
+        })
         .Method("ShowTip", &S::ShowTip)
         .Method("StartWinFly", &S::StartWinFly)
         .Method("SetDragCallBack", &S::SetDragCallBack)

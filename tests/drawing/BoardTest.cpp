@@ -368,6 +368,11 @@ TEST_F(BoardTest, BakedStrokeHasOneTransparency) {
         Input::InjectMouseMove({x, 100});
         Frames(1);
     }
+    // While drawing, the layer shows through its canvas: faded to penAlpha, inside the picture.
+    RenderTexture* preview = p->DisplayTexture();
+    ASSERT_NE(preview, p->m_rt.Get());
+    EXPECT_EQ(layer->GetComponent<RawImage>()->GetTexture(), preview);
+    EXPECT_NEAR(static_cast<int>(preview->Pixels().At(42, 32) & 0xFF), 128, 1);
     Input::InjectMouseButton(0, false, {200, 100});
     Frames(1);
     const Bitmap& baked = board->_rt->Pixels();

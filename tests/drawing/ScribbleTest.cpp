@@ -67,6 +67,17 @@ TEST_F(ScribbleTest, NotAutoActiveNextWaitsForTheScript) {
     EXPECT_EQ(Env().Get("wid").AsInt(), 1);
     EXPECT_EQ(Env().Get("pid").AsInt(), 0);
     EXPECT_EQ(Run("return LuaCall.GetWayPointCount(panel, 1)").AsInt(), 2);
+    // The range tests from a script: the screen position when in range (nil otherwise), and the
+    // first node of a list in range.
+    Run(R"(
+        bhv = panel.gameObject:GetComponent("ScribbleDrawBhv")
+        near = bhv:CheckPointRange(bhv:GetWayPoint(1, 0), Vector3(250, 100, 0), 1)
+        far = bhv:CheckPointRange(bhv:GetWayPoint(1, 0), Vector3(290, 100, 0), 1)
+        first = bhv:CheckGroupRange(bhv:GetAllWayPoints(1), Vector3(285, 100, 0), 1).gameObject.name
+    )");
+    EXPECT_NEAR(Run("return near.x").AsNumber(), 240, 1e-3);
+    EXPECT_TRUE(Run("return far == nil").AsBool());
+    EXPECT_EQ(Run("return first").AsString(), "P1");
 }
 
 // Clear-way mode: a way is finished at release only once every object on its points is gone.
