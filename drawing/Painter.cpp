@@ -393,8 +393,7 @@ void Painter::ClearCanvas(RenderTexture* rt) {
     if (!rt) rt = m_rt.Get();
     if (!rt) return;
     rt->Clear(Color(0, 0, 0, 0));
-    NoteAll(rt);
-    if (rt == m_rt.Get()) layerBlank_ = true;
+    NoteFill(rt, Color(0, 0, 0, 0));
 }
 
 void Painter::ResetCanvas(RenderTexture* rt) {
@@ -408,7 +407,7 @@ void Painter::ResetCanvas(RenderTexture* rt) {
     else
         c.a = 0;
     rt->Clear(c);
-    NoteAll(rt);
+    NoteFill(rt, c);
 }
 
 void Painter::ShowTexture(Texture* texture) {
@@ -424,7 +423,7 @@ void Painter::ShowScribbleComplete() {
         Color c = m_canvasColor;
         c.a = 0;
         m_rt->Clear(c);
-        NoteAll(m_rt.Get());
+        NoteFill(m_rt.Get(), c);
     } else if (m_sourceTex) {
         ShowTexture(m_sourceTex.Get());
     }

@@ -146,5 +146,8 @@ protected:
         bool operator==(const DisplayKey&) const = default;
     } displayKey_;
     bool displayValid_ = false;
-    bool layerBlank_ = false;  // the layer is all transparent black since its last clear
+    // The layer is one colour since it was last cleared whole (nothing painted since).
+    bool layerUniform_ = false;
+    engine::Color layerFill_;
+    void NoteFill(const engine::RenderTexture* rt, const engine::Color& c);
 };

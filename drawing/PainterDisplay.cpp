@@ -45,7 +45,15 @@ Color PainterDisplayMix(const Color& a, const Color& b, float t) {
 void Painter::NoteChange(const RenderTexture* rt, const PixelRect& r) {
     if (!rt || rt != m_rt.Get()) return;
     pendingDisplay_ = pendingDisplay_.Union(r);
-    layerBlank_ = false;
+    layerUniform_ = false;
+}
+
+void Painter::NoteFill(const RenderTexture* rt, const Color& c) {
+    NoteAll(rt);
+    if (rt && rt == m_rt.Get()) {
+        layerUniform_ = true;
+        layerFill_ = c;
+    }
 }
 
 void Painter::NoteAll(const RenderTexture* rt) {
@@ -98,9 +106,11 @@ void Painter::UpdateDisplay() {
     }
     const PixelRect r = pendingDisplay_.Intersect({0, 0, layer->Width(), layer->Height()});
     pendingDisplay_ = {};
-    if (layerBlank_ && !key.mask && r.Area() == layer->Width() * layer->Height()) {
-        // A cleared layer (the boards clear theirs every frame) shows the canvas colour alone.
-        Color fill = key.reveal ? key.colour : Color(0, 0, 0, 0);
+    const bool whole = r.Area() == layer->Width() * layer->Height();
+    if (layerUniform_ && whole && !key.mask && (!key.reveal || layerFill_.a <= 0)) {
+        // A layer cleared to one colour (the boards clear theirs every frame) shows as one fill:
+        // the canvas colour where nothing is revealed, else the layer's colour.
+        Color fill = key.reveal ? key.colour : layerFill_;
         fill.a = std::clamp(fill.a * key.alpha, 0.f, 1.f);
         composed_->Clear(fill);
     } else if (!r.Empty()) {

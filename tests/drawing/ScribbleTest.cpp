@@ -26,6 +26,23 @@ protected:
                       [this] { heard.push_back("fail"); }, nullptr, 0.2f);
         return s;
     }
+    // A cover-mode panel with two cover ways of `points` points on the lines y = 0 and y = 3,
+    // from x = `from` every `step` units, ranges 30 / 60 px. Not yet activated.
+    ScribbleDrawBhv* CoverPanel(int points, float from, float step) {
+        Node* root = Node::Create("Cover");
+        Node* cover = Node::Create("CoverWays", root->GetTransform());
+        for (int w = 0; w < 2; ++w) {
+            Node* way = Node::Create("C" + std::to_string(w), cover->GetTransform());
+            for (int p = 0; p < points; ++p)
+                Node::Create("P", way->GetTransform())->GetTransform()->SetPosition({from + step * p, 3.f * w, 0});
+        }
+        auto* s = root->AddComponent<ScribbleDrawBhv>();
+        s->CheckRange = 30;
+        s->FreeScribble = true;
+        s->CoverWays = cover->GetTransform();
+        Frames(1);
+        return s;
+    }
     void Hold(Vector2 world) {
         Input::InjectMouseMove(Screen(world.x, world.y));
         Frames(1);
@@ -100,17 +117,7 @@ TEST_F(ScribbleTest, ClearWayActorNeedsEveryObjectGone) {
 // Cover mode: a cover way of 3 points is done after two are rubbed away; starting the second
 // cover way calls WinCallBack first.
 TEST_F(ScribbleTest, CoverWaysAreDoneWithOnePointLeft) {
-    Node* root = Node::Create("Cover");
-    Node* cover = Node::Create("CoverWays", root->GetTransform());
-    for (int w = 0; w < 2; ++w) {
-        Node* way = Node::Create("C" + std::to_string(w), cover->GetTransform());
-        for (int p = 0; p < 3; ++p) Node::Create("P", way->GetTransform())->GetTransform()->SetPosition({-5.f + 5 * p, 3.f * w, 0});
-    }
-    auto* s = root->AddComponent<ScribbleDrawBhv>();
-    s->CheckRange = 30;
-    s->FreeScribble = true;
-    s->CoverWays = cover->GetTransform();
-    Frames(1);
+    ScribbleDrawBhv* s = CoverPanel(3, -5, 5);
     s->ActivePainter([this] { heard.push_back("win"); }, ActionEx([this](Value v) { heard.push_back("step " + std::to_string(v.AsInt())); }),
                      [this] { heard.push_back("rub"); }, [this] { heard.push_back("end"); }, nullptr, nullptr, "#FFFFFF");
     Press({-5, 0});
@@ -128,18 +135,8 @@ TEST_F(ScribbleTest, CoverWaysAreDoneWithOnePointLeft) {
 // points rubbed so far); one rubbed enough at release is finished there; after the last cover
 // way a release neither wins nor fails again.
 TEST_F(ScribbleTest, CoverReleaseIsJudged) {
-    Node* root = Node::Create("Cover");
-    Node* cover = Node::Create("CoverWays", root->GetTransform());
-    for (int w = 0; w < 2; ++w) {
-        Node* way = Node::Create("C" + std::to_string(w), cover->GetTransform());
-        for (int p = 0; p < 4; ++p) Node::Create("P", way->GetTransform())->GetTransform()->SetPosition({-6.f + 4 * p, 3.f * w, 0});
-    }
-    auto* s = root->AddComponent<ScribbleDrawBhv>();
-    s->CheckRange = 30;
-    s->FreeScribble = true;
+    ScribbleDrawBhv* s = CoverPanel(4, -6, 4);
     s->FixedPointNum = 2;  // a cover way of 4 is finished at release with 2 rubbed
-    s->CoverWays = cover->GetTransform();
-    Frames(1);
     s->ActivePainter([this] { heard.push_back("win"); }, ActionEx([this](Value v) { heard.push_back("step " + std::to_string(v.AsInt())); }),
                      nullptr, nullptr, [this] { heard.push_back("fail"); }, nullptr, "");
     s->SetDragCallBack(nullptr, ActionEx([this](Value v) { heard.push_back("end " + std::to_string(v.AsInt())); }));
