@@ -44,6 +44,7 @@
 #include "services/ObjectPoolManager.h"
 #include "services/ServiceTypes.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/SceneSteps.h"
 
 namespace interaction_test {
 
@@ -127,22 +128,12 @@ protected:
     }
 
     Node* Load(const std::string& json) {
-        SceneLoader loader(nullptr);
-        auto scene = loader.LoadScene(json, "test.scene.json");
-        EXPECT_TRUE(scene) << "scene did not load";
-        if (!scene) return nullptr;
-        EXPECT_EQ(loader.ErrorCount(), 0);
-        Scene* s = World::Get().Scenes().Add(std::move(scene), LoadMode::Additive);
-        return s->Roots().empty() ? nullptr : s->Roots().front().get();
+        return test_support::LoadTestScene(json, nullptr, LoadMode::Additive, "test.scene.json");
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) World::Get().Frame();
-    }
+    void Frames(int n) { test_support::StepFrames(n); }
     // Runs frames until `seconds` of game time have passed since the world started.
-    void RunUntil(double seconds) {
-        while (Time::time() + 1e-9 < seconds) World::Get().Frame();
-    }
+    void RunUntil(double seconds) { test_support::StepUntil(seconds); }
 
     // Mouse: press at a world point, move in steps to another, release there. The frame after
     // the press starts the drag where the pointer is, so the grab offset is the press point's.

@@ -26,6 +26,7 @@
 #include "script/DoTw.h"
 #include "script/ScriptTypes.h"
 #include "services/ServiceTypes.h"
+#include "tests/support/SceneSteps.h"
 
 namespace dotw_test {
 
@@ -66,13 +67,9 @@ protected:
         Input::State().Reset();
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) World::Get().Frame();
-    }
+    void Frames(int n) { test_support::StepFrames(n); }
     // Runs frames until `seconds` of game time have passed since the world started.
-    void RunUntil(double seconds) {
-        while (Time::time() + 1e-9 < seconds) World::Get().Frame();
-    }
+    void RunUntil(double seconds) { test_support::StepUntil(seconds); }
     Node* MakeNode(const char* name = "n", Node* parent = nullptr) {
         return Node::Create(name, parent ? parent->GetTransform() : nullptr);
     }

@@ -35,6 +35,7 @@
 #include "script/ScriptTypes.h"
 #include "services/ServiceTypes.h"
 #include "tests/script/ScriptTestAssets.h"
+#include "tests/support/SceneSteps.h"
 
 namespace luacall_test {
 
@@ -88,21 +89,11 @@ protected:
 
     // Loads a scene (replacing the loaded ones) and brings it to life; returns its first root.
     Node* Load(const std::string& json) {
-        SceneLoader loader(&assets);
-        auto scene = loader.LoadScene(json, "test.scene.json");
-        EXPECT_TRUE(scene) << "scene did not load";
-        if (!scene) return nullptr;
-        EXPECT_EQ(loader.ErrorCount(), 0);
-        Scene* s = World::Get().Scenes().Add(std::move(scene), LoadMode::Single);
-        return s->Roots().empty() ? nullptr : s->Roots().front().get();
+        return test_support::LoadTestScene(json, &assets, LoadMode::Single, "test.scene.json");
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) World::Get().Frame();
-    }
+    void Frames(int n) { test_support::StepFrames(n); }
     // Runs frames until `seconds` of game time have passed since the world started.
-    void RunUntil(double seconds) {
-        while (Time::time() + 1e-9 < seconds) World::Get().Frame();
-    }
+    void RunUntil(double seconds) { test_support::StepUntil(seconds); }
     std::vector<std::string> Errors() const { return log->Texts(LogLevel::Error); }
     bool HasError(std::string_view part) const {
         for (auto& e : Errors())

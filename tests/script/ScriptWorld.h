@@ -23,6 +23,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "script/ScriptTypes.h"
 #include "tests/script/ScriptTestAssets.h"
+#include "tests/support/SceneSteps.h"
 
 namespace script_test {
 
@@ -54,17 +55,9 @@ protected:
 
     // Loads a scene (replacing the loaded ones) and brings it to life; returns its first root.
     Node* Load(const std::string& json, const std::string& file = "test.scene.json") {
-        SceneLoader loader(&assets);
-        auto scene = loader.LoadScene(json, file);
-        EXPECT_TRUE(scene) << "scene did not load";
-        if (!scene) return nullptr;
-        EXPECT_EQ(loader.ErrorCount(), 0);
-        Scene* s = World::Get().Scenes().Add(std::move(scene), LoadMode::Single);
-        return s->Roots().empty() ? nullptr : s->Roots().front().get();
+        return test_support::LoadTestScene(json, &assets, LoadMode::Single, file);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) World::Get().Frame();
-    }
+    void Frames(int n) { test_support::StepFrames(n); }
     std::vector<std::string> Errors() const { return log->Texts(LogLevel::Error); }
     std::vector<std::string> Infos() const { return log->Texts(LogLevel::Info); }
     // Info lines that start with `prefix`, in order.

@@ -36,6 +36,7 @@
 #include "script/LuaCall.h"
 #include "script/ScriptTypes.h"
 #include "services/ServiceTypes.h"
+#include "tests/support/SceneSteps.h"
 
 namespace audioui_test {
 
@@ -89,13 +90,9 @@ protected:
     static engine::LuaEnv& lua() { return RunEnv::GetLuaEnv(); }
     engine::Value Run(std::string_view code) { return lua().DoString(code, "test"); }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine::World::Get().Frame();
-    }
+    void Frames(int n) { test_support::StepFrames(n); }
     // Runs frames until `seconds` of game time have passed since the world started.
-    void RunUntil(double seconds) {
-        while (engine::Time::time() + 1e-9 < seconds) engine::World::Get().Frame();
-    }
+    void RunUntil(double seconds) { test_support::StepUntil(seconds); }
     static double Now() { return engine::Time::time(); }
 
     // A silent mono WAV clip of `seconds`, put into the cache of bundle `pack` (lower case, as

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
+#include "tests/support/SceneSteps.h"
 
 namespace tween_test {
 
@@ -39,13 +40,9 @@ protected:
         engine::World::Reset();
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine::World::Get().Frame();
-    }
-    // Frames until `seconds` of game time have passed since the start of the world.
-    void RunUntil(double seconds) {
-        while (engine::Time::time() + 1e-9 < seconds) engine::World::Get().Frame();
-    }
+    void Frames(int n) { test_support::StepFrames(n); }
+    // Runs frames until `seconds` of game time have passed since the world started.
+    void RunUntil(double seconds) { test_support::StepUntil(seconds); }
     static int FramesFor(double seconds) { return static_cast<int>(std::lround(seconds / kStep)); }
 
     engine::Node* MakeNode(const char* name = "n") { return engine::Node::Create(name); }
