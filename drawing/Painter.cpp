@@ -295,7 +295,8 @@ void Painter::ClickDraw(const Vector3& screenPosOrUV, engine::Camera* camera, Te
     if (!(penScale > 0)) penScale = 1;
     Vector2 uv;
     if (!SpriteHitPoint2UV(screenPosOrUV, uv, camera, posIsInRectangle)) return;
-    if (!(uv.x >= 0 && uv.x < 1 && uv.y >= 0 && uv.y < 1)) return;
+    // Inside the unit texture square m_uv, its far edges excluded.
+    if (!(uv.x >= m_uv.xMin() && uv.x < m_uv.xMax() && uv.y >= m_uv.yMin() && uv.y < m_uv.yMax())) return;
     if (penMat) penMat->SetMainColor(m_penColor);
     const Vector2 px(uv.x * rt->Width(), rt->Height() - uv.y * rt->Height());
     const float pw = pen ? static_cast<float>(pen->Width()) : 1.f, ph = pen ? static_cast<float>(pen->Height()) : 1.f;

@@ -157,7 +157,7 @@ void Painter::ShowOnNode(Texture* shown) {
     if (m_isUiCanvas) {
         if (auto* raw = node->GetComponent<engine::RawImage>()) {
             // Another owner may have given the raw image a texture of its own: leave it.
-            if (raw->GetTexture() == before || !raw->GetTexture() || before == nullptr) raw->SetTexture(shown);
+            if (before == nullptr || raw->GetTexture() == before) raw->SetTexture(shown);
         }
         return;
     }
