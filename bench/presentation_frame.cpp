@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchRatio.h"
+#include "PresentationWorkload.h"
 
 #include <chrono>
 #include <cstdio>
@@ -33,19 +34,16 @@
 #include "engine/ui/UiTypes.h"
 
 using namespace engine;
+using FrameScene = sprout_bench::PresentationWorkload;
 
 namespace {
-constexpr int kWidth = 1280, kHeight = 720;
+using sprout_bench::kWidth;
+using sprout_bench::kHeight;
 double g_copyMs = 0, g_frameMs = 0, g_brushMs = 0, g_wholeMs = 0;
 int64_t g_brushPixels = 0, g_wholePixels = 0;
 
-struct Scene {
-    std::unique_ptr<Texture> atlas;
-    std::vector<std::unique_ptr<Sprite>> sprites;
-};
-
-Scene& Build() {
-    static Scene scene;
+FrameScene& Build() {
+    static FrameScene scene;
     if (scene.atlas) return scene;
     auto& r = TypeRegistry::Get();
     RegisterCoreTypes(r);
@@ -60,45 +58,7 @@ Scene& Build() {
     o.height = kHeight;
     o.readPlatformEvents = false;
     Presentation::Start(o);
-    // One atlas of 4x4 coloured 64x64 cells, as packed content would have.
-    scene.atlas = std::make_unique<Texture>(256, 256);
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) {
-            int cell = (y / 64) * 4 + x / 64;
-            bool edge = x % 64 < 2 || y % 64 < 2;
-            scene.atlas->SetPixel(x, y, edge ? Color(0, 0, 0, 1) : Color((cell & 1) * 0.8f + 0.2f, ((cell >> 1) & 1) * 0.8f + 0.2f, (cell >> 2) * 0.25f, 0.9f));
-        }
-    for (int i = 0; i < 16; ++i)
-        scene.sprites.push_back(std::make_unique<Sprite>(scene.atlas.get(), Rect{float(i % 4) * 64, float(i / 4) * 64, 64, 64},
-                                                         Vector2{0.5f, 0.5f}, 100));
-    Node* camNode = Node::Create("Main Camera");
-    camNode->SetTag("MainCamera");
-    camNode->GetTransform()->SetPosition({0, 0, -10});
-    camNode->AddComponent<Camera>()->orthographicSize = 3.6f;
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> ux(-6.4f, 6.4f), uy(-3.6f, 3.6f), ua(0, 360);
-    for (int i = 0; i < 2000; ++i) {
-        Node* n = Node::Create("sprite");
-        n->GetTransform()->SetPosition({ux(rng), uy(rng), 0});
-        n->GetTransform()->SetLocalEulerAngles({0, 0, ua(rng)});
-        n->GetTransform()->SetLocalScale({0.5f, 0.5f, 1});
-        auto* sr = n->AddComponent<SpriteRenderer>();
-        sr->SetSprite(scene.sprites[static_cast<size_t>(i % 16)].get());
-        sr->sortingOrder = i % 8;
-    }
-    Node* canvasNode = Node::Create("Canvas");
-    canvasNode->AddComponent<Canvas>()->UpdateRect();
-    std::uniform_real_distribution<float> px(-600, 600), py(-330, 330);
-    for (int i = 0; i < 200; ++i) {
-        Node* n = Node::Create("image", canvasNode->GetTransform());
-        auto* rt = n->UseTransform<RectTransform>();
-        rt->SetSizeDelta({48, 48});
-        rt->SetAnchoredPosition({px(rng), py(rng)});
-        auto* img = n->AddComponent<Image>();
-        img->SetSprite(scene.sprites[static_cast<size_t>(i % 16)].get());
-        img->type = i % 2 ? ImageType::Simple : ImageType::Filled;
-        img->SetFillAmount(0.75f);
-    }
+    scene.Build();
     World::Get().Frame();
     return scene;
 }

@@ -8,6 +8,8 @@
 #include <lua.hpp>
 
 #include "app/sprout/LiveReload.h"
+#include "app/sprout/ReplayShots.h"
+#include "engine/input/InputReplay.h"
 #include "engine/input/Input.h"
 #include "engine/lua/LuaEnv.h"
 #include "engine/lua/LuaValueTypeMembers.h"
@@ -167,10 +169,14 @@ bool App::Start() {
     InstallAnimation(World::Get());
     skeletal::InstallSkeletal(World::Get());
     InstallTimeline(World::Get());
-    AudioSystem::Install(World::Get(), options_.headless ? AudioBackendKind::Silent : AudioBackendKind::Auto);
+    AudioBackendKind audio = options_.headless ? AudioBackendKind::Silent : AudioBackendKind::Auto;
+    if (options_.audioGiven) audio = options_.audio;
+    AudioSystem::Install(World::Get(), audio);
+    Log::Info(std::string("sprout: sound on the ") + AudioSystem::Get().Backend().Name() + " backend");
     if (options_.headless) World::Get().SetClock(std::make_unique<VirtualClock>(1.0 / options_.fps));
     else World::Get().SetClock(std::make_unique<RealClock>());
     assets_ = std::make_unique<AssetFolder>(options_.assetsDir);
+    shots_ = std::make_unique<ReplayShots>(options_.shotsDir, options_.goldenDir, options_.tolerance);
 
     if (!OpenScene(options_.scene, "")) return false;
     if (options_.watch)
@@ -267,14 +273,20 @@ void RegisterAppTypes(engine::TypeRegistry& r) {
         .Params({"path", "bundle"});
 }
 
+int App::ShotFailures() const { return shots_ ? shots_->Failures() : 0; }
+
 void App::Frame() {
     engine::World::Get().Frame();
+    // The replay's shots of this frame, of the picture it has just drawn.
+    if (engine::InputReplay* replay = engine::Presentation::Replay(); replay && shots_)
+        for (const std::string& name : replay->TakeDueShots()) shots_->Take(name);
     SwitchSceneIfRequested();
     if (watch_) watch_->Poll();
 }
 
 void App::Stop() {
     watch_.reset();
+    shots_.reset();
     engine::ErrorOverlay::Uninstall();
     if (engine::Presentation::IsStarted()) engine::Presentation::Stop();
     engine::Log::FlushRepeats();
@@ -311,6 +323,18 @@ int App::Run() {
         }
     }
     int status = 0;
+    // With golden pictures to match, a shot the run stopped before is a failure, not a pass.
+    if (InputReplay* replay = Presentation::Replay(); replay && !options_.goldenDir.empty()) {
+        for (const std::string& name : replay->PendingShots()) {
+            Log::Error("replay: shot " + name + " was not taken: the run stopped first" +
+                       (replay->Waiting() ? " (the replay was still at a wait line)" : ""));
+            status = 1;
+        }
+    }
+    if (ShotFailures() > 0) {
+        Log::Error("sprout: " + std::to_string(ShotFailures()) + " replay shot(s) failed");
+        status = 1;
+    }
     if (!options_.screenshot.empty()) {
         // The render layer writes the line either way; a failure fails the run.
         if (!Presentation::Screenshot(options_.screenshot)) status = 1;

@@ -14,6 +14,7 @@ class FileSink;
 namespace sprout {
 
 class LiveReload;
+class ReplayShots;
 
 class App {
 public:
@@ -41,6 +42,8 @@ public:
     // Opens a requested scene, if any (the run loop calls it between frames).
     void SwitchSceneIfRequested();
     LiveReload* Watcher() { return watch_.get(); }
+    // Replay shots that could not be written or differ from their golden pictures.
+    int ShotFailures() const;
     // Escape: "EvtBack" to its listeners; true when nobody listens and the run should stop.
     static bool HandleBackKey();
 
@@ -50,6 +53,7 @@ private:
     Options options_;
     std::unique_ptr<engine::AssetFolder> assets_;
     std::unique_ptr<LiveReload> watch_;
+    std::unique_ptr<ReplayShots> shots_;
     std::shared_ptr<engine::FileSink> fileLog_;
     std::string scenePath_, sceneBundle_;
     bool started_ = false;

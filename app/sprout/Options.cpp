@@ -18,10 +18,15 @@ std::string UsageText() {
            "  --fps F            frames per second (default: 60); given here it wins over the content's frame rate\n"
            "  --screenshot FILE  write a PNG of the screen after the last frame (status 1 when it cannot)\n"
            "  --input FILE       play a timed list of pointer, touch and key events (see docs/cli.md)\n"
+           "  --shots DIR        write the replay's screenshots (its `shot NAME` lines) to DIR/NAME.png\n"
+           "  --golden DIR       compare each replay shot with DIR/NAME.png; a difference fails the run (status 1)\n"
+           "  --tolerance N      per-channel difference --golden and --compare allow (0 to 255; default 3)\n"
+           "  --compare A B      compare two PNG pictures and stop (status 0 when they match, 1 when not)\n"
            "  --width W, --height H   screen size in pixels (default 1280x720)\n"
            "  --title TEXT       window title\n"
            "  --renderer NAME    auto, software or sdl: who draws (see docs/presentation.md)\n"
            "  --render-threads N drawing threads of the software rasteriser (1 to 64; default: cores, at most 8)\n"
+           "  --audio NAME       auto, sdl or silent: who plays sound (default: the sound card in a window, silent headless)\n"
            "  --watch            reload changed loose Lua scripts and the first scene while running\n"
            "  --no-error-overlay do not show script errors over the scene in a window\n"
            "  --error-overlay    show script errors over the scene headless too (screenshots)\n"
@@ -48,6 +53,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     Options o;
     o.assetsDir = DefaultAssetsDir();
     o.dataDir = DefaultDataDir();
+    // The test runs of a build set these for every run instead of each command line.
+    if (const char* shots = std::getenv("SPROUT_SHOTS"); shots && *shots) o.shotsDir = shots;
+    if (const char* golden = std::getenv("SPROUT_GOLDEN"); golden && *golden) o.goldenDir = golden;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -112,6 +120,26 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.screenshot)) return std::nullopt;
         } else if (a == "--input") {
             if (!value(o.input)) return std::nullopt;
+        } else if (a == "--shots") {
+            if (!value(o.shotsDir)) return std::nullopt;
+        } else if (a == "--golden") {
+            if (!value(o.goldenDir)) return std::nullopt;
+        } else if (a == "--tolerance") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || !end || *end || n < 0 || n > 255) {
+                error = "--tolerance takes a whole number between 0 and 255, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.tolerance = static_cast<int>(n);
+        } else if (a == "--compare") {
+            if (i + 2 >= args.size()) {
+                error = "--compare needs two pictures";
+                return std::nullopt;
+            }
+            o.compare = {args[i + 1], args[i + 2]};
+            i += 2;
         } else if (a == "--title") {
             if (!value(o.title)) return std::nullopt;
         } else if (a == "--renderer") {
@@ -120,6 +148,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 error = "--renderer takes auto, software or sdl, not '" + v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--audio") {
+            if (!value(v)) return std::nullopt;
+            if (v == "auto") o.audio = engine::AudioBackendKind::Auto;
+            else if (v == "sdl") o.audio = engine::AudioBackendKind::Sdl;
+            else if (v == "silent") o.audio = engine::AudioBackendKind::Silent;
+            else {
+                error = "--audio takes auto, sdl or silent, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.audioGiven = true;
         } else if (a == "--render-threads") {
             if (!value(v)) return std::nullopt;
             char* end = nullptr;

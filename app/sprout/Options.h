@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/render/RenderDeviceOptions.h"
 
 namespace sprout {
@@ -18,10 +19,18 @@ struct Options {
     bool fpsGiven = false;   // --fps given: it wins over the frame rate content asks for
     std::string screenshot;  // PNG written after the last frame
     std::string input;       // input replay file
+    std::string shotsDir;    // where the replay's `shot` lines write NAME.png
+    std::string goldenDir;   // compare each shot with DIR/NAME.png; a difference fails the run
+    int tolerance = 3;       // per channel, for --golden and --compare
+    std::vector<std::string> compare;  // --compare A B: compare two pictures and stop
     int width = 1280;
     int height = 720;
     std::string title = "Sprout";
     engine::RenderDeviceOptions render;  // --renderer, --render-threads
+    // --audio: who plays sound; Auto is the sound card in a window (silent without one), and
+    // headless runs are silent unless --audio sdl is given.
+    engine::AudioBackendKind audio = engine::AudioBackendKind::Auto;
+    bool audioGiven = false;
     bool help = false;
     bool version = false;
     bool reference = false;     // --reference [FILE]: write the script reference and stop

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "app/sprout/App.h"
+#include "app/sprout/ReplayShots.h"
 #include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
         std::printf("%s\n", sprout::VersionText().c_str());
         return 0;
     }
+    if (!options->compare.empty())
+        return sprout::ReplayShots::ComparePictures(options->compare[0], options->compare[1], options->tolerance);
     if (options->reference) {
         engine::LogLevel level;
         if (engine::ParseLogLevel(options->logLevel, level)) engine::Log::SetMinimumLevel(level);

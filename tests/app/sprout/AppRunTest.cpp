@@ -2,7 +2,9 @@
 // codes, missing pictures and the frame rate. Each test runs a small scene headless.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "app/sprout/App.h"
@@ -227,6 +229,57 @@ TEST_F(AppRun, FailedScreenshotFailsTheRun) {
     sprout::App app(o);
     EXPECT_EQ(app.Run(), 1);
     EXPECT_EQ(log_->Count("cannot write the screenshot"), 1u) << "one line, not two";
+}
+
+// Replay shots: written to the shots folder, compared with golden pictures; a difference, a
+// missing golden picture or a shot the run stopped before fails the run.
+TEST_F(AppRun, ReplayShotsAreWrittenAndComparedWithGoldenPictures) {
+    Write("Main.scene.json", R"({ "nodes": [] })");
+    dir_.Write("replay.txt", "0.05 shot first\n0.10 shot second\n");
+    auto run = [&](const std::string& golden, int frames, const std::string& replay) {
+        auto o = Base();
+        o.frames = frames;
+        o.input = dir_.File(replay);
+        o.shotsDir = dir_.File("shots");
+        o.goldenDir = golden;
+        sprout::App app(o);
+        return app.Run();
+    };
+    ASSERT_EQ(run("", 10, "replay.txt"), 0);
+    EXPECT_TRUE(log_->Contains("replay: shot first written to " + dir_.File("shots") + "/first.png"));
+    engine::Bitmap first = engine::Bitmap::LoadFile(dir_.File("shots/first.png"));
+    ASSERT_EQ(first.Width(), 320);
+    std::filesystem::create_directories(dir_.File("golden"));
+    ASSERT_TRUE(first.SavePng(dir_.File("golden/first.png")));
+    ASSERT_TRUE(first.SavePng(dir_.File("golden/second.png")));
+
+    log_->Clear();
+    EXPECT_EQ(run(dir_.File("golden"), 10, "replay.txt"), 0);
+    EXPECT_EQ(log_->Count("matches"), 2u);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int frames;
+        const char* fragment;
+    } cases[] = {
+        {"one pixel off", [&] {
+             engine::Bitmap b = first;
+             b.Set(5, 5, b.At(5, 5) ^ 0xff000000u);
+             b.SavePng(dir_.File("golden/second.png"));
+         }, 10, "shot second differs from"},
+        {"another size", [&] { engine::Bitmap(16, 16, 0xff).SavePng(dir_.File("golden/second.png")); }, 10,
+         "(320x240 against 16x16)"},
+        {"no golden", [&] { std::filesystem::remove(dir_.File("golden/second.png")); }, 10, "has no golden picture"},
+        {"stopped first", [&] { first.SavePng(dir_.File("golden/second.png")); }, 4, "shot second was not taken"},
+    };
+    for (auto& c : cases) {
+        c.change();
+        log_->Clear();
+        EXPECT_EQ(run(dir_.File("golden"), c.frames, "replay.txt"), 1) << c.what;
+        EXPECT_TRUE(log_->Contains(c.fragment)) << c.what;
+        EXPECT_TRUE(log_->Contains("shot first matches")) << c.what;
+    }
 }
 
 TEST_F(AppRun, MissingPictureDrawsTheCheckerboard) {

@@ -48,6 +48,11 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
         {{"--width", "5"}, "--width takes a whole number between 16 and 8192"},
         {{"--height", "99999"}, "--height takes a whole number"},
         {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--tolerance", "256"}, "--tolerance takes a whole number between 0 and 255"},
+        {{"--tolerance", ""}, "--tolerance takes a whole number"},
+        {{"--compare", "a.png"}, "--compare needs two pictures"},
+        {{"--shots"}, "--shots needs a value"},
+        {{"--audio", "loud"}, "--audio takes auto, sdl or silent, not 'loud'"},
     };
     for (auto& c : cases) {
         std::string error;
@@ -73,6 +78,8 @@ TEST(OptionsTest, AuthorFlags) {
         {{"--log-level", "debug", "--log-file", "run.log", "--watch", "--no-error-overlay", "--version"}, nullptr},
         {{"--log-level", "loud"}, "--log-level takes error, warning, info or debug, not 'loud'"},
         {{"--log-file"}, "--log-file needs a value"},
+        {{"--shots", "s", "--golden", "g", "--tolerance", "0", "--compare", "a.png", "b.png"}, nullptr},
+        {{"--audio", "silent"}, nullptr},
     };
     for (const auto& c : cases) {
         std::string error;

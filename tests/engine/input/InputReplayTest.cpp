@@ -1,6 +1,7 @@
 // Input replays: the file format, its errors, and delivery on the frame the time is reached.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputReplay.h"
@@ -64,6 +65,13 @@ TEST(InputReplayTest, RefusesBadLinesWithTheirNumber) {
         {"1 tilt 1 2", "expected: tilt"},
         {"1 jump", "unknown event 'jump'"},
         {"1 quit now", "expected: quit"},
+        {"1 shot", "expected: shot NAME"},
+        {"1 shot a b", "expected: shot NAME"},
+        {"1 shot ../hall", "expected: shot NAME"},
+        {"1 shot .hidden", "expected: shot NAME"},
+        {"1 shot a/b", "expected: shot NAME"},
+        {"1 wait", "expected: wait TEXT"},
+        {"1 wait    # only a comment", "expected: wait TEXT"},
     };
     for (auto& c : cases) {
         InputReplay r;
@@ -103,4 +111,94 @@ TEST(InputReplayTest, DeliversEventsOnTheFrameTheirTimeIsReached) {
     system.Uninstall(World::Get());
     World::Reset();
     Input::State().Reset();
+}
+
+namespace {
+// A world on a virtual clock of 0.1 s with the replay's input system installed.
+struct ReplayWorld {
+    InputReplay replay;
+    InputSystem system{false};
+    explicit ReplayWorld(const char* text) {
+        World::Reset();
+        Input::State().Reset();
+        World::Get().SetClock(std::make_unique<VirtualClock>(0.1));
+        std::string error;
+        EXPECT_TRUE(replay.Parse(text, error)) << error;
+        system.SetReplay(&replay);
+        system.Install(World::Get());
+        replay.Start();
+    }
+    ~ReplayWorld() {
+        system.Uninstall(World::Get());
+        World::Reset();
+        Input::State().Reset();
+    }
+};
+}  // namespace
+
+// Shots fall due on the frame their time is reached, in file order; the ones a run never
+// reached stay pending so the application can fail for them.
+TEST(InputReplayTest, ShotsFallDueOnTheirFrame) {
+    ReplayWorld w("0.3 shot first\n0.3 shot second.v2\n0.5 mouse down 0 1 1\n0.9 shot late\n");
+    std::vector<std::pair<int, std::string>> got;
+    for (int f = 1; f <= 5; ++f) {
+        World::Get().Frame();
+        for (auto& n : w.replay.TakeDueShots()) got.push_back({f, n});
+    }
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], (std::pair<int, std::string>{3, "first"}));
+    EXPECT_EQ(got[1], (std::pair<int, std::string>{3, "second.v2"}));
+    EXPECT_TRUE(w.replay.TakeDueShots().empty());
+    EXPECT_EQ(w.replay.PendingShots(), std::vector<std::string>{"late"});
+}
+
+// A wait takes the latest line with its text since the section before began, or holds until one
+// is written; the frame of that line is the wait's time. The line that ended one wait does not
+// end the next, and a later section keeps its own times even when they are smaller than the
+// first section's (replays joined one after another).
+TEST(InputReplayTest, WaitHoldsUntilTheLogLineAndRestartsTheClock) {
+    const char* text =
+        "1.0 wait hall: ready   # the hall is open\n"
+        "1.2 key down Space\n"
+        "1.3 key up Space\n"
+        "0.5 wait hall: ready\n"
+        "0.2 mouse down 0 5 5\n"  // before the wait's time: at once when it ends
+        "0.7 key down A\n";
+    struct Case {
+        const char* what;
+        std::vector<int> logFrames;  // "hall: ready" is written during these frames
+        int space, mouse, a, lastWaitingFrame;
+    } cases[] = {
+        // 0.8 s is 1.0 s of the replay, so 1.2 s falls at 1.0 s: frame 10. The second wait comes at
+        // frame 11 (after the key up at 1.3 s) and holds until the line of frame 20.
+        {"held", {8, 20}, 10, 21, 22, 20},
+        // Written during frames 9 and 10, before the second wait is reached: the latest (1.0 s) is
+        // its 0.5 s, so frame 11 is at 0.6 s and 0.7 s comes a frame later.
+        {"already written", {8, 9, 10}, 10, 11, 12, 8},
+    };
+    for (const auto& c : cases) {
+        ReplayWorld w(text);
+        auto& e = w.replay.Entries();
+        ASSERT_EQ(e.size(), 6u);
+        EXPECT_EQ(e[0].kind, InputReplay::Kind::Wait);
+        EXPECT_EQ(e[0].text, "hall: ready");
+        EXPECT_EQ(e[3].kind, InputReplay::Kind::Wait);  // the second section keeps its place
+        EXPECT_EQ(e[4].event.type, PlatformEventType::MouseDown);
+        int space = -1, mouse = -1, a = -1, lastWaiting = -1;
+        for (int f = 1; f <= 30; ++f) {
+            if (f == 7) Log::Info("hall: not yet");
+            World::Get().Frame();
+            for (int lf : c.logFrames)
+                if (lf == f) Log::Info("main: hall: ready");  // matches anywhere in the line
+            if (Input::GetKeyDown(KeyCode::Space)) space = f;
+            if (Input::GetMouseButtonDown(0)) mouse = f;
+            if (Input::GetKeyDown(KeyCode::A)) a = f;
+            if (w.replay.Waiting()) lastWaiting = f;
+        }
+        EXPECT_EQ(space, c.space) << c.what;
+        EXPECT_EQ(mouse, c.mouse) << c.what;
+        EXPECT_EQ(a, c.a) << c.what;
+        EXPECT_EQ(lastWaiting, c.lastWaitingFrame) << c.what;
+        EXPECT_TRUE(w.replay.Finished()) << c.what;
+    }
 }

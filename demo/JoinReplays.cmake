@@ -1,0 +1,38 @@
+# Joins input replays into one that plays them one after another in a single run:
+#   cmake -DOUT=joined.txt "-DREPLAYS=a.txt;b.txt" -P JoinReplays.cmake
+# Each replay becomes a section that starts with its wait for the hall (one is added when the
+# replay has none, at the time the hall opens on a first start); its quit and shot lines are
+# left out (the pictures of a single level's run are checked by that run).
+if(NOT OUT OR NOT REPLAYS)
+  message(FATAL_ERROR "JoinReplays.cmake needs -DOUT=FILE and -DREPLAYS=FILE;FILE...")
+endif()
+if(NOT HALL_WAIT)
+  set(HALL_WAIT "0.35  wait hall: ready")
+endif()
+set(joined "# Made at build time by demo/JoinReplays.cmake from the replays named below; do not edit.\n")
+foreach(replay IN LISTS REPLAYS)
+  if(NOT EXISTS "${replay}")
+    message(FATAL_ERROR "JoinReplays.cmake: no replay ${replay}")
+  endif()
+  file(STRINGS "${replay}" lines ENCODING UTF-8)
+  get_filename_component(name "${replay}" NAME)
+  string(APPEND joined "\n# ---- ${name}\n")
+  set(seen_wait FALSE)
+  set(body "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*[0-9.]+[ \t]+(quit|shot)([ \t#]|$)")
+      continue()
+    endif()
+    if(NOT seen_wait AND line MATCHES "^[ \t]*[0-9.]+[ \t]+wait[ \t]")
+      set(seen_wait TRUE)
+    elseif(NOT seen_wait AND line MATCHES "^[ \t]*[0-9.]")
+      # The first event comes before any wait: this replay counts from the first frame.
+      string(APPEND body "${HALL_WAIT}\n")
+      set(seen_wait TRUE)
+    endif()
+    string(APPEND body "${line}\n")
+  endforeach()
+  string(APPEND joined "${body}")
+endforeach()
+file(WRITE "${OUT}.tmp" "${joined}")
+file(RENAME "${OUT}.tmp" "${OUT}")
