@@ -126,6 +126,28 @@ void Painter::ComposeDisplay(const PixelRect& r) {
     const DisplayKey& k = displayKey_;
     engine::Bitmap& bm = out.EditPixels();
     auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    if (k.reveal && !k.mask && k.alpha >= 1 && k.source->Width() == w && k.source->Height() == h) {
+        // The common colouring case in whole numbers: a picture of the layer's size, no mask.
+        const int c[4] = {byte(k.colour.r), byte(k.colour.g), byte(k.colour.b), byte(k.colour.a)};
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            const uint8_t* in = layer.Pixels().Row(y) + static_cast<size_t>(r.x) * 4;
+            const uint8_t* src = k.source->Pixels().Row(y) + static_cast<size_t>(r.x) * 4;
+            uint8_t* o = bm.Row(y) + static_cast<size_t>(r.x) * 4;
+            for (int i = 0; i < r.w; ++i, in += 4, src += 4, o += 4) {
+                const int t = in[3];
+                const int wc = c[3] * (255 - t), ws = src[3] * t;  // premultiplying weights
+                const int total = wc + ws;
+                if (total == 0) {
+                    o[0] = o[1] = o[2] = o[3] = 0;
+                    continue;
+                }
+                for (int ch = 0; ch < 3; ++ch) o[ch] = static_cast<uint8_t>((c[ch] * wc + src[ch] * ws + total / 2) / total);
+                o[3] = static_cast<uint8_t>((total + 127) / 255);
+            }
+        }
+        out.MarkDirty(r);
+        return;
+    }
     for (int y = r.y; y < r.y + r.h; ++y) {
         const uint8_t* in = layer.Pixels().Row(y);
         uint8_t* row = bm.Row(y);

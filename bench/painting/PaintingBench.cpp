@@ -213,6 +213,10 @@ struct RevealSetup {
         painter->m_renderTexWidth = painter->m_renderTexHeight = 2048;
         painter->SetSourceTex(source.get());
         painter->Init();
+        // Something painted, so that composing it whole is real work (not the fill of a blank layer).
+        painter->Drawing(engine::Vector3(-500, -500, 0), nullptr, nullptr, false, true);
+        painter->Drawing(engine::Vector3(500, 500, 0), nullptr, nullptr, false, true);
+        painter->EndDraw();
         painter->UpdateDisplay();
     }
 };
@@ -237,7 +241,7 @@ void BM_RevealWhole(benchmark::State& state) {
     RevealSetup& r = Reveals();
     int i = 0;
     for (auto _ : state) {
-        r.canvasMat->SetColor("_Color", Color(1, 1, 1, (++i % 2) * 0.01f));  // a new canvas colour: all again
+        r.canvasMat->SetColor("_Color", Color(1, 1, 1, 0.5f + (++i % 2) * 0.1f));  // a new canvas colour: all again
         r.painter->UpdateDisplay();
     }
     benchmark::DoNotOptimize(r.painter->DisplayTexture()->Pixels().At(1024, 1024));
