@@ -53,6 +53,7 @@ protected:
     }
     std::shared_ptr<Texture> penTex;
     std::shared_ptr<Material> penMat, canvasMat;
+    std::vector<std::shared_ptr<Material>> keepMats;  // materials of earlier painters of a test
 };
 
 // Taps use texture coordinates in the unit square: u = 1.0 draws nothing, u = 0.99 draws a
@@ -269,6 +270,35 @@ TEST_F(PainterTest, ScribbleShowsTheSourceWherePainted) {
     Frames(1);
     EXPECT_EQ(p->DisplayTexture(), p->m_rt.Get());
     EXPECT_EQ(raw->GetTexture(), p->m_rt.Get());
+}
+
+// A picture of the layer's size is revealed in whole numbers, any other size through samples:
+// both give the same display, whatever the canvas colour.
+TEST_F(PainterTest, RevealIsTheSameForEveryPictureSize) {
+    auto soft = std::make_shared<Texture>(16, 16, Color::Clear());
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) soft->SetPixel(x, y, Color(1, 1, 1, (x + y) / 30.f));
+    auto same = std::make_shared<Texture>(64, 64, Color(0.2f, 0.7f, 0.4f, 0.9f));
+    auto other = std::make_shared<Texture>(16, 16, Color(0.2f, 0.7f, 0.4f, 0.9f));
+    for (Color canvas : {Color(1, 1, 1, 0), Color(0, 0, 1, 1), Color(0.5f, 0.5f, 0.5f, 0.5f)}) {
+        std::vector<RenderTexture*> shown;
+        for (Texture* src : {same.get(), other.get()}) {
+            Painter* p = Make(Painter::PaintType::Scribble, true);
+            canvasMat->SetColor("_Color", canvas);
+            p->SetSourceTex(src);
+            p->ClickDraw(AtPixel(p, 30, 30), nullptr, soft.get(), 2, nullptr, nullptr, true);
+            p->UpdateDisplay();
+            shown.push_back(p->DisplayTexture());
+            keepMats.push_back(canvasMat);
+        }
+        for (int y = 0; y < 64; y += 3)
+            for (int x = 0; x < 64; x += 3)
+                for (int c = 0; c < 4; ++c) {
+                    const int a = static_cast<int>(shown[0]->Pixels().At(x, y) >> (8 * c) & 0xFF);
+                    const int b = static_cast<int>(shown[1]->Pixels().At(x, y) >> (8 * c) & 0xFF);
+                    ASSERT_NEAR(a, b, 1) << x << "," << y << " channel " << c << " canvas alpha " << canvas.a;
+                }
+    }
 }
 
 // Painting on a 3D model: the pointer's ray hits one of the painter's mesh colliders and paints
