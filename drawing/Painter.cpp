@@ -32,22 +32,6 @@ float PainterMatFloat(const Material* m, const char* name, float fallback) {
     return m && m->HasProperty(name) ? m->GetFloat(name) : fallback;
 }
 
-// p = before + (p - before) * m on premultiplied colours, stored straight: a soft edge over a
-// transparent pixel keeps its colour instead of darkening toward black.
-void PainterCoverageMix(uint8_t* p, const uint8_t* before, float m) {
-    const float ab = before[3] / 255.f, ap = p[3] / 255.f;
-    const float a = ab + (ap - ab) * m;
-    if (a <= 0) {
-        for (int c = 0; c < 4; ++c) p[c] = 0;
-        return;
-    }
-    for (int c = 0; c < 3; ++c) {
-        const float v = (before[c] * ab + (p[c] * ap - before[c] * ab) * m) / a;
-        p[c] = static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 255.f)));
-    }
-    p[3] = static_cast<uint8_t>(std::lround(std::clamp(a * 255.f, 0.f, 255.f)));
-}
-
 // Draws `tex` (its alpha the coverage) through a canvas material: the source picture shows
 // where the drawn texture is opaque, blended with the material's factors.
 PixelRect PainterCanvasComposite(RenderTexture& target, const Texture* tex, const Texture* source, PixelRect dst,
@@ -72,7 +56,7 @@ PixelRect PainterCanvasComposite(RenderTexture& target, const Texture* tex, cons
             uint8_t* p = row + static_cast<size_t>(x) * 4;
             uint8_t before[4] = {p[0], p[1], p[2], p[3]};
             PaintBlend::BlendPixel(p, s, blend);
-            if (m < 1) PainterCoverageMix(p, before, m);
+            if (m < 1) PaintBlend::CoverageMix(p, before, p, static_cast<int>(std::lround(m * 255)));
         }
     }
     target.MarkDirty(r);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drawing/PaintBlend.h"
 #include "drawing/Painter.h"
 #include "engine/core/Node.h"
 #include "engine/render/Sprite.h"
@@ -29,15 +30,6 @@ Color PainterDisplayUnpack(uint32_t p) {
 Color PainterDisplaySample(const Texture& tex, int x, int y, int w, int h) {
     if (tex.Width() == w && tex.Height() == h) return PainterDisplayUnpack(tex.Pixels().At(x, y));
     return tex.GetPixelBilinear((x + 0.5f) / w, 1.f - (y + 0.5f) / h);
-}
-
-// a + (b - a) * t on premultiplied colours, returned straight (so a soft pen edge over a
-// transparent canvas keeps the picture's colour instead of darkening toward black).
-Color PainterDisplayMix(const Color& a, const Color& b, float t) {
-    const float alpha = a.a + (b.a - a.a) * t;
-    if (alpha <= 0) return Color(0, 0, 0, 0);
-    auto ch = [&](float ca, float cb) { return (ca * a.a + (cb * b.a - ca * a.a) * t) / alpha; };
-    return Color(ch(a.r, b.r), ch(a.g, b.g), ch(a.b, b.b), alpha);
 }
 
 }  // namespace
@@ -126,24 +118,14 @@ void Painter::ComposeDisplay(const PixelRect& r) {
     const DisplayKey& k = displayKey_;
     engine::Bitmap& bm = out.EditPixels();
     auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    const uint8_t canvas[4] = {byte(k.colour.r), byte(k.colour.g), byte(k.colour.b), byte(k.colour.a)};
     if (k.reveal && !k.mask && k.alpha >= 1 && k.source->Width() == w && k.source->Height() == h) {
-        // The common colouring case in whole numbers: a picture of the layer's size, no mask.
-        const int c[4] = {byte(k.colour.r), byte(k.colour.g), byte(k.colour.b), byte(k.colour.a)};
+        // The common colouring case: a picture of the layer's size, no mask, texel for texel.
         for (int y = r.y; y < r.y + r.h; ++y) {
             const uint8_t* in = layer.Pixels().Row(y) + static_cast<size_t>(r.x) * 4;
             const uint8_t* src = k.source->Pixels().Row(y) + static_cast<size_t>(r.x) * 4;
             uint8_t* o = bm.Row(y) + static_cast<size_t>(r.x) * 4;
-            for (int i = 0; i < r.w; ++i, in += 4, src += 4, o += 4) {
-                const int t = in[3];
-                const int wc = c[3] * (255 - t), ws = src[3] * t;  // premultiplying weights
-                const int total = wc + ws;
-                if (total == 0) {
-                    o[0] = o[1] = o[2] = o[3] = 0;
-                    continue;
-                }
-                for (int ch = 0; ch < 3; ++ch) o[ch] = static_cast<uint8_t>((c[ch] * wc + src[ch] * ws + total / 2) / total);
-                o[3] = static_cast<uint8_t>((total + 127) / 255);
-            }
+            for (int i = 0; i < r.w; ++i, in += 4, src += 4, o += 4) PaintBlend::CoverageMix(o, canvas, src, in[3]);
         }
         out.MarkDirty(r);
         return;
@@ -158,13 +140,15 @@ void Painter::ComposeDisplay(const PixelRect& r) {
                 for (int i = 0; i < 4; ++i) o[i] = l[i];
                 continue;
             }
-            Color px(l[0] / 255.f, l[1] / 255.f, l[2] / 255.f, l[3] / 255.f);
-            if (k.reveal) px = PainterDisplayMix(k.colour, PainterDisplaySample(*k.source, x, y, w, h), px.a);
-            float a = px.a * k.alpha;
+            if (k.reveal) {
+                const Color s = PainterDisplaySample(*k.source, x, y, w, h);
+                const uint8_t picture[4] = {byte(s.r), byte(s.g), byte(s.b), byte(s.a)};
+                PaintBlend::CoverageMix(o, canvas, picture, l[3]);
+            } else {
+                for (int i = 0; i < 4; ++i) o[i] = l[i];
+            }
+            float a = o[3] / 255.f * k.alpha;
             if (k.mask) a *= PainterDisplaySample(*k.mask, x, y, w, h).a;
-            o[0] = byte(px.r);
-            o[1] = byte(px.g);
-            o[2] = byte(px.b);
             o[3] = byte(a);
         }
     }
