@@ -2,6 +2,7 @@
 // the facade.
 #include "drawing/Painter.h"
 #include "drawing/ScribbleDrawBhv.h"
+#include "engine/render/SpriteRenderer.h"
 #include "interaction/MultiTouchManager.h"
 #include "tests/drawing/DrawingWorld.h"
 
@@ -260,6 +261,43 @@ TEST_F(ScribbleTest, WinRunPaintsTheFigure) {
     // Points at -1 and +1 units = texture pixels 28 and 228 of the 256-px layer (100 px per unit).
     EXPECT_GT(p->m_rt->Pixels().At(128, 128) & 0xFF, 200u);
     EXPECT_GT(p->m_rt->Pixels().At(30, 128) & 0xFF, 200u);
+}
+
+// Free mode without cover ways paints wherever the pointer goes (a colouring painter then shows
+// the picture there); the release calls the end callback and ends the painter's stroke, and
+// nothing is judged.
+TEST_F(ScribbleTest, FreeModePaintsUnderThePointer) {
+    Node* root = Node::Create("Free");
+    auto* s = root->AddComponent<ScribbleDrawBhv>();
+    s->FreeScribble = true;
+    auto pen = std::make_shared<Texture>(8, 8, Color::White());
+    auto penMat = std::make_shared<Material>(), canvasMat = std::make_shared<Material>();
+    penMat->SetMainTexture(pen.get());
+    canvasMat->SetColor("_Color", Color(1, 1, 1, 0));
+    auto picture = std::make_shared<Texture>(256, 256, Color(1, 0.5f, 0, 1));
+    Node* pn = Node::Create("Painter");
+    pn->AddComponent<SpriteRenderer>();
+    auto* p = pn->AddComponent<Painter>();
+    p->penMat = penMat.get();
+    p->canvasMat = canvasMat.get();
+    p->SetSourceTex(picture.get());
+    p->Init();
+    s->painter = p;
+    s->DrawMode = DrawModeType::Line;
+    s->ActivePainter(nullptr, nullptr, nullptr, [this] { heard.push_back("end"); }, [this] { heard.push_back("fail"); }, nullptr, "");
+    Press({-0.5f, 0});
+    EXPECT_TRUE(s->_mouseIsDown);
+    EXPECT_TRUE(HasLine("EnterSetDrawBegin"));
+    MoveTo({-0.5f, 0}, {0.5f, 0}, 4);
+    Release({0.5f, 0});
+    EXPECT_EQ(heard, (std::vector<std::string>{"end"}));
+    EXPECT_FALSE(s->_mouseIsDown);
+    EXPECT_FALSE(p->m_isDrawing);
+    // World -0.5 .. 0.5 is pixels 78 .. 178 of the 256-px layer on row 128.
+    EXPECT_GT(p->m_rt->Pixels().At(128, 128) & 0xFF, 200u);
+    EXPECT_EQ(pn->GetComponent<SpriteRenderer>()->GetSprite()->GetTexture(), p->DisplayTexture());
+    EXPECT_EQ(p->DisplayTexture()->Pixels().At(128, 128), 0xFF8000FFu);
+    EXPECT_EQ(p->DisplayTexture()->Pixels().At(128, 150) & 0xFF, 0u);
 }
 
 }  // namespace
