@@ -263,6 +263,46 @@ TEST_F(ScribbleTest, WinRunPaintsTheFigure) {
     EXPECT_GT(p->m_rt->Pixels().At(30, 128) & 0xFF, 200u);
 }
 
+// What reaching a point paints, by DrawMode: Scribble goes through the overlay layer of a
+// ScribbleOverlay painter (the picture where the stroke went, the overlay cleared again); the
+// other modes paint the paint layer directly.
+TEST_F(ScribbleTest, TracedPointsPaintByMode) {
+    struct Case { DrawModeType mode; Painter::PaintType type; uint32_t expect; };
+    const Case cases[] = {
+        {DrawModeType::Scribble, Painter::PaintType::ScribbleOverlay, 0x00FF00FFu},
+        {DrawModeType::Line, Painter::PaintType::DrawLine, 0xFF0000FFu},
+        {DrawModeType::Earse, Painter::PaintType::DrawLine, 0xFF0000FFu},
+    };
+    auto pen = std::make_shared<Texture>(8, 8, Color::White());
+    auto picture = std::make_shared<Texture>(256, 256, Color(0, 1, 0, 1));
+    for (const Case& c : cases) {
+        heard.clear();
+        ScribbleDrawBhv* s = Tracer({{{-0.5f, 0}, {0, 0}, {0.5f, 0}}});
+        auto penMat = std::make_shared<Material>(), canvasMat = std::make_shared<Material>(), canvas2 = std::make_shared<Material>();
+        penMat->SetMainTexture(pen.get());
+        auto* p = Node::Create("Painter")->AddComponent<Painter>();
+        p->penMat = penMat.get();
+        p->canvasMat = canvasMat.get();
+        p->canvasMat2 = canvas2.get();
+        p->paintType = c.type;
+        p->m_penColor = Color(1, 0, 0, 1);
+        p->SetSourceTex(picture.get());
+        p->Init();
+        s->painter = p;
+        s->DrawMode = c.mode;
+        Press({-0.5f, 0});
+        Hold({0, 0});
+        Hold({0.5f, 0});
+        Release({0.5f, 0});
+        EXPECT_EQ(heard, (std::vector<std::string>{"step 0", "win"})) << static_cast<int>(c.mode);
+        // Points at -0.5, 0 and 0.5 units: pixels 78, 128 and 178 of row 128.
+        for (int x : {78, 128, 178}) EXPECT_EQ(p->m_rt->Pixels().At(x, 128), c.expect) << static_cast<int>(c.mode) << " " << x;
+        if (p->m_rt2) {
+            EXPECT_EQ(p->m_rt2->Pixels().At(128, 128) & 0xFF, 0u);
+        }
+    }
+}
+
 // Free mode without cover ways paints wherever the pointer goes (a colouring painter then shows
 // the picture there); the release calls the end callback and ends the painter's stroke, and
 // nothing is judged.
