@@ -52,6 +52,7 @@ void ScribbleDrawBhv::ActiveDraw(Transform*, Callback win, ActionEx step, Callba
     FailCallBack = std::move(fail);
     PreWinCallBack = std::move(preWin);
     DrawActived = true;
+    touchWayDone_ = -1;
     ActiveWay(0);
     FlyTime = flyTime;
 }
@@ -68,6 +69,7 @@ void ScribbleDrawBhv::ActivePainter(Callback win, ActionEx step, Callback drawin
     PreWinCallBack = std::move(preWin);
     SEColorText = std::move(seColorText);
     DrawActived = true;
+    coverStrokeWayId_ = -1;
     ActiveCoverWay(0);
 }
 
