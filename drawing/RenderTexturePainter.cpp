@@ -57,7 +57,11 @@ void RenderTexturePainter::InitPainter() {
 }
 
 void RenderTexturePainter::ApplyLook() {
-    if (canvasMat && maskTex.Get() != canvasMat->GetTexture("_MaskTex")) canvasMat->SetTexture("_MaskTex", maskTex.Get());
+    // Only a change of maskTex is passed on: a board may give the canvas a mask of its own.
+    if (canvasMat && maskTex.Get() != appliedMask_) {
+        canvasMat->SetTexture("_MaskTex", maskTex.Get());
+        appliedMask_ = maskTex.Get();
+    }
     if (!ownQuad_) return;
     if (auto* sr = GetNode()->GetComponent<engine::SpriteRenderer>()) {
         if (sr->GetSortingLayerName() != sortingLayerName) sr->SetSortingLayerName(sortingLayerName);

@@ -51,4 +51,5 @@ private:
     void ApplyLook();
     std::shared_ptr<engine::Material> ownPen_, ownCanvas_;
     bool ownQuad_ = false;
+    const engine::Texture* appliedMask_ = nullptr;
 };

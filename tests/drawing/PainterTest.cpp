@@ -372,6 +372,13 @@ TEST_F(PainterTest, RenderTexturePainterDisplayQuad) {
     p->sortingOrder = 9;
     Frames(1);
     EXPECT_EQ(quad->sortingOrder, 9);
+    // Without a mask of its own, a mask that a board gives the canvas stays.
+    p->maskTex = nullptr;
+    Frames(1);
+    auto boardMask = std::make_shared<Texture>(32, 16, Color::White());
+    p->canvasMat->SetTexture("_MaskTex", boardMask.get());
+    Frames(1);
+    EXPECT_EQ(p->canvasMat->GetTexture("_MaskTex"), boardMask.get());
     // A mode with a UI rectangle shows the layer in its raw image, with no quad.
     Node* ui = Node::Create("UiBoard");
     ui->AddComponent<RawImage>();
