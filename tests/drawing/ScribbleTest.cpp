@@ -132,6 +132,26 @@ TEST_F(ScribbleTest, CoverWaysAreDoneWithOnePointLeft) {
     EXPECT_EQ(heard, (std::vector<std::string>{"rub", "end", "step 0", "win", "end"}));
 }
 
+// Rubbing plays the smear effect on every 121st held frame; without the effect camera
+// "SCamera_FGO" that is the error "SCamera not found!!" and the painting goes on.
+TEST_F(ScribbleTest, SmearEffectEvery121stHeldFrame) {
+    ScribbleDrawBhv* s = CoverPanel(3, -5, 5);
+    s->ActivePainter(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "#FF0000");
+    auto smears = [&] {
+        int n = 0;
+        for (auto& e : Errors()) n += e == "SCamera not found!!";
+        return n;
+    };
+    Press({-5, 4});  // the press frame, then the first held frame
+    for (int i = 0; i < 119; ++i) Hold({-5, 4});
+    EXPECT_EQ(smears(), 0);
+    EXPECT_EQ(s->currFrame, 120);
+    Hold({-5, 4});
+    EXPECT_EQ(smears(), 1);
+    EXPECT_EQ(s->currFrame, 0);
+    Release({-5, 4});
+}
+
 // A release on a cover way that is not rubbed enough fails (EndDragCallBack first, with the
 // points rubbed so far); one rubbed enough at release is finished there; after the last cover
 // way a release neither wins nor fails again.
