@@ -172,7 +172,7 @@ bool App::Start() {
     AudioBackendKind audio = options_.headless ? AudioBackendKind::Silent : AudioBackendKind::Auto;
     if (options_.audioGiven) audio = options_.audio;
     AudioSystem::Install(World::Get(), audio);
-    Log::Info(std::string("sprout: sound on the ") + AudioSystem::Get().Backend().Name() + " backend");
+    if (options_.audioGiven) Log::Info(std::string("sprout: sound on the ") + AudioSystem::Get().Backend().Name() + " backend");
     if (options_.headless) World::Get().SetClock(std::make_unique<VirtualClock>(1.0 / options_.fps));
     else World::Get().SetClock(std::make_unique<RealClock>());
     assets_ = std::make_unique<AssetFolder>(options_.assetsDir);
