@@ -152,6 +152,14 @@ bool App::Start() {
     if (!Presentation::Start(po, &presentError)) {
         return false;  // the presentation wrote why
     }
+    if (InputReplay* replay = Presentation::Replay(); replay && !Log::Enabled(LogLevel::Info)) {
+        for (const auto& e : replay->Entries())
+            if (e.kind == InputReplay::Kind::Wait) {
+                Log::Warning("sprout: the input replay waits for log lines (line " + std::to_string(e.line) + ": \"" + e.text +
+                             "\"), which --log-level " + options_.logLevel + " leaves out; it may never go on");
+                break;
+            }
+    }
     if (options_.errorOverlay == 1 || (options_.errorOverlay < 0 && !options_.headless))
         if (RenderSystem* render = Presentation::Render()) ErrorOverlay::Install(*render);
     InstallPhysics(World::Get());
