@@ -183,6 +183,8 @@ bool App::Start() {
     if (options_.audioGiven) Log::Info(std::string("sprout: sound on the ") + AudioSystem::Get().Backend().Name() + " backend");
     if (options_.headless) World::Get().SetClock(std::make_unique<VirtualClock>(1.0 / options_.fps));
     else World::Get().SetClock(std::make_unique<RealClock>());
+    // The replay counts from the first frame of this clock, not of the one the world began with.
+    if (InputReplay* replay = Presentation::Replay()) replay->Start();
     assets_ = std::make_unique<AssetFolder>(options_.assetsDir);
     shots_ = std::make_unique<ReplayShots>(options_.shotsDir, options_.goldenDir, options_.tolerance);
 
