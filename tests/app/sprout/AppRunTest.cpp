@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -282,6 +283,16 @@ TEST_F(AppRun, ReplayShotsAreWrittenAndComparedWithGoldenPictures) {
         EXPECT_TRUE(log_->Contains(c.fragment)) << c.what;
         EXPECT_TRUE(log_->Contains("shot first matches")) << c.what;
     }
+    // Updating writes the golden pictures the runs then match.
+    std::filesystem::remove_all(dir_.File("golden"));
+    setenv("SPROUT_UPDATE_GOLDENS", "1", 1);
+    log_->Clear();
+    EXPECT_EQ(run(dir_.File("golden"), 10, "replay.txt"), 0);
+    unsetenv("SPROUT_UPDATE_GOLDENS");
+    EXPECT_EQ(log_->Count("replay: golden written: " + dir_.File("golden")), 2u);
+    log_->Clear();
+    EXPECT_EQ(run(dir_.File("golden"), 10, "replay.txt"), 0);
+    EXPECT_EQ(log_->Count("matches"), 2u);
 }
 
 // Replay times count from the run's first frame however long the start took: the world's
