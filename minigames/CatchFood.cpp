@@ -10,7 +10,10 @@
 #include "engine/physics/collision3d/Collider.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/skeletal/Skeleton.h"
+#include "engine/skeletal/SkeletonHost.h"
 #include "minigames/DropOut.h"
+#include "minigames/MiniSkel.h"
 #include "minigames/MinigameRandom.h"
 
 namespace {
@@ -34,6 +37,9 @@ void CatchFood::StartDrop() {
 }
 
 void CatchFood::BeginDropping() {
+    if (!(std::isfinite(dropInterval) && dropInterval >= 0))
+        engine::Log::Error("CatchFood: dropInterval must be 0 or more, not " + std::to_string(dropInterval) +
+                           "; the items drop one per frame");
     dropping_ = true;
     Create();
     const float interval = std::isfinite(dropInterval) && dropInterval > 0 ? dropInterval : 0;
@@ -78,6 +84,8 @@ void CatchFood::Create() {
     foodList.erase(foodList.begin());
     engine::Node* n = item->GetNode();
     for (auto* s : n->GetComponents<engine::SpriteRenderer>()) s->color.a = 1;
+    if (auto* host = dynamic_cast<engine::skeletal::SkeletonHost*>(MiniSkel::Find(n)))
+        if (engine::skeletal::Skeleton* skel = host->GetSkeleton()) skel->color.a = 1;
     for (auto* c : n->GetComponents<engine::Collider2D>()) c->SetEnabled(true);
     for (auto* c : n->GetComponents<engine::Collider>()) c->SetEnabled(true);
     // A position other than the previous one; with a single position it is that one.

@@ -44,6 +44,7 @@
 #include "minigames/RollMoveCtrol.h"
 #include "minigames/SplineMove.h"
 #include "minigames/ShowerDriver.h"
+#include "minigames/Bird1.h"
 #include "minigames/SlingshotLevelControl.h"
 #include "minigames/SlingshotTarget.h"
 #include "minigames/SplinePath.h"
@@ -102,6 +103,7 @@ void RegisterMinigameTypes(engine::TypeRegistry& r) {
     r.Register<MoveTarget>();
     r.Register<CheckPoints>();
     // Slingshot, catching, shower, scrolling flight and lane racing games.
+    r.Register<Bird1>();
     r.Register<SlingshotTarget>();
     r.Register<Pig1>();
     r.Register<Wood1>();

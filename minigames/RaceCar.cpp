@@ -40,6 +40,8 @@ void RaceCar::OnUpdate() {
         m_sendMsg = true;
         Callback ua = std::move(m_OnBeChased);
         m_OnBeChased = {};
+        // The rank first: a ChaseOne from the callback must pick the next rival ahead, not
+        // put this one back in front.
         mgr->ChangeRank(-1);
         if (ua) ua();
     }

@@ -1,14 +1,11 @@
 #include "minigames/SlingshotLevelControl.h"
 
-#include <functional>
-
-#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/reflect/TypeInfo.h"
 #include "engine/tween/Tweens.h"
+#include "levels/FinishUi.h"
 
 namespace {
 
@@ -17,24 +14,6 @@ void SlingshotCollect(engine::Node* n, std::vector<engine::Ref<engine::Node>>& p
     if (n->CompareTag("Pig1")) pigs.emplace_back(n);
     else if (n->CompareTag("Bird1")) birds.emplace_back(n);
     for (auto& c : n->Children()) SlingshotCollect(c.get(), pigs, birds);
-}
-
-// The result panel of the level map layer, reached by its registered name.
-engine::Component* SlingshotFinishUi() {
-    engine::Component* found = nullptr;
-    engine::World::Get().Scenes().ForEachRoot([&found](engine::Node* root) {
-        std::function<void(engine::Node*)> walk = [&](engine::Node* n) {
-            if (found) return;
-            if ((found = n->GetComponent(std::string_view("FinishUi")))) return;
-            for (auto& c : n->Children()) walk(c.get());
-        };
-        walk(root);
-    });
-    return found;
-}
-
-void SlingshotSetField(engine::Component* c, const char* name, const engine::Value& v) {
-    if (const engine::FieldInfo* f = c->GetTypeInfo()->FindField(name)) engine::SetFieldValue(*f, c, v);
 }
 
 }  // namespace
@@ -52,15 +31,10 @@ void SlingshotLevelControl::OnTick() {
 }
 
 void SlingshotLevelControl::Finish() {
-    engine::Component* ui = SlingshotFinishUi();
-    if (!ui) {
-        engine::Log::Error("SlingshotLevelControl: no FinishUi in the scene for the score");
-        return;
-    }
+    // The result panel's shared score and flag; the panel shows itself once the flag is set.
     int score = 0;
-    if (Score(static_cast<int>(Pig1s.size()), static_cast<int>(Bird1s.size()), score))
-        SlingshotSetField(ui, "MyScore", engine::Value(static_cast<int64_t>(score)));
-    SlingshotSetField(ui, "isFinish", engine::Value(true));
+    if (Score(static_cast<int>(Pig1s.size()), static_cast<int>(Bird1s.size()), score)) FinishUi::MyScore = score;
+    FinishUi::isFinish = true;
 }
 
 bool SlingshotLevel1Control::Score(int pigs, int, int& score) const {

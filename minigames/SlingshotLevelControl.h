@@ -1,7 +1,7 @@
 #pragma once
 // The end of a slingshot level: every frame tick it finds the nodes tagged "Pig1" and "Bird1";
 // once either set is empty it waits 6 s and hands the level's star score (0 … 3, from the
-// counts of the last frame tick) to the scene's FinishUi (fields MyScore and isFinish).
+// counts of the last frame tick) to the result panel FinishUi (its shared MyScore and isFinish).
 #include <vector>
 
 #include "engine/core/Component.h"

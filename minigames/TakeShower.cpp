@@ -1,5 +1,6 @@
 #include "minigames/TakeShower.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/physics/collision3d/Collider.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -12,6 +13,10 @@ void TakeShower::SetAction(Callback action, bool jusetOnce) {
 
 void TakeShower::OnTriggerEnter(engine::Collider* other) {
     if (!work || !other || other->GetNode()->GetLayer() != kDropLayer) return;
+    if (waterCount < 0) {
+        engine::Log::Error("TakeShower: waterCount must be 0 or more, not " + std::to_string(waterCount) + "; 0 is used");
+        waterCount = 0;
+    }
     if (++count <= waterCount) return;
     count = 0;
     Callback act = ua;

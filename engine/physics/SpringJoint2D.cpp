@@ -72,8 +72,11 @@ void SpringJoint2D::EnsureJoint() {
     def.length = distance_;
     def.collideConnected = enableCollision;
     if (frequency_ > 0) {
+        // A far but finite upper limit: the solver multiplies the limit's bias by the joint's
+        // mass, and between two bodies that are not dynamic that mass is 0; an infinite bias
+        // would make it 0 x inf, turning the kinematic body's position into NaN.
         def.minLength = 0;
-        def.maxLength = FLT_MAX;
+        def.maxLength = kSpringMaxLength;
         b2LinearStiffness(def.stiffness, def.damping, frequency_, dampingRatio_, a, b);
     } else {
         def.minLength = def.maxLength = distance_;

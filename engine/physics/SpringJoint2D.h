@@ -20,6 +20,9 @@ class Rigidbody2D;
 class SpringJoint2D : public Component {
     SPROUT_OBJECT(SpringJoint2D, Component)
 public:
+    // How far a spring may stretch, in world units: far beyond any scene.
+    static constexpr float kSpringMaxLength = 1.0e6f;
+
     ~SpringJoint2D() override;
 
     Rigidbody2D* GetConnectedBody() const { return connectedBody_.Get(); }

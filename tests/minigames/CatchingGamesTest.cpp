@@ -1,6 +1,12 @@
 // The catching games: the grabber's swing, flight, catch and return (also through LuaCall), its
 // attach points, the hook on the swinging rope, and falling items.
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/collision3d/SphereCollider.h"
+#include "engine/skeletal/Skeleton.h"
+#include "engine/skeletal/SkeletalTypes.h"
+#include "engine/skeletal/SkeletonAsset.h"
+#include "engine/skeletal/SkeletonLoader.h"
+#include "engine/skeletal/SkeletonSprite.h"
 #include "minigames/CatchCartController.h"
 #include "minigames/CatchCollector.h"
 #include "minigames/CatchFood.h"
@@ -226,6 +232,53 @@ TEST_F(CatchingGamesTest, FoodWithoutPositionsAndStopDropOrder) {
     EXPECT_EQ(f->foodList.size(), 3u);
     f->StopDrop();
     EXPECT_TRUE(f->foodList.empty());
+    // A negative interval is an error line; the items then drop one per frame, and dropping ends.
+    auto* quick = Node::Create("Quick")->AddComponent<CatchFood>();
+    quick->dropInterval = -1;
+    for (const char* name : {"P0", "P1"}) quick->dropPosList.emplace_back(Node::Create(name)->GetTransform());
+    quick->foodList = {b->GetTransform(), c->GetTransform()};
+    Frames(4);
+    EXPECT_FALSE(quick->IsDropping());
+    EXPECT_TRUE(b->GetComponent<DropOut>()->isStart);
+    EXPECT_TRUE(c->GetComponent<DropOut>()->isStart);
+    EXPECT_EQ(Errors().size(), 2u);
+}
+
+// An item caught and faded earlier falls whole again: its picture and its skeleton (through the
+// skeletal runtime, in a child) at full alpha, its 2D and 3D colliders on.
+TEST_F(CatchingGamesTest, DroppedItemIsMadeWhole) {
+    skeletal::RegisterSkeletalTypes(TypeRegistry::Get());
+    std::string error;
+    auto data = skeletal::SkeletonLoader::Load(R"({"bones": [{"name": "root"}], "slots": [], "animations": [{"name": "idle", "duration": 1}]})",
+                                               "food.skel.json", nullptr, error);
+    ASSERT_TRUE(data) << error;
+    auto asset = std::make_shared<skeletal::SkeletonAsset>(data);
+    Node* item = Picture("Pear", {0, -100, 0});
+    item->GetComponent<SpriteRenderer>()->color.a = 0.2f;
+    auto* box = item->AddComponent<BoxCollider2D>();
+    box->SetEnabled(false);
+    auto* sphere = item->AddComponent<SphereCollider>();
+    sphere->SetEnabled(false);
+    auto* skel = Node::Create("Skel", item->GetTransform())->AddComponent<skeletal::SkeletonSprite>();
+    skel->SetSkeletonData(asset.get());
+    Node* pos = Node::Create("P");
+    pos->GetTransform()->SetPosition({0, 10, 0});
+    Frames(1);
+    ASSERT_NE(skel->GetSkeleton(), nullptr);
+    skel->SetColor(Color(1, 1, 1, 0));
+    auto* f = Node::Create("Food")->AddComponent<CatchFood>();
+    f->onStart = false;
+    f->dropPosList.emplace_back(pos->GetTransform());
+    f->foodList.emplace_back(item->GetTransform());
+    Frames(1);
+    f->StartDrop();
+    EXPECT_FLOAT_EQ(item->GetComponent<SpriteRenderer>()->color.a, 1);
+    EXPECT_FLOAT_EQ(skel->GetColor().a, 1);
+    EXPECT_TRUE(box->GetEnabled());
+    EXPECT_TRUE(sphere->GetEnabled());
+    EXPECT_EQ(item->GetTransform()->GetPosition(), Vector3(0, 10, 0));
+    Object::Destroy(item);
+    Frames(1);
 }
 
 }  // namespace

@@ -116,6 +116,29 @@ TEST_F(LaneRaceTest, OvertakingTheRivalAhead) {
     EXPECT_EQ(mgr->raceCars[0]->GetTransform()->GetPosition(), p);
 }
 
+// The rank drops before onChase runs, so a script that asks for the next overtake from onChase
+// gets the next rival ahead, not the one it has just passed put back in front.
+TEST_F(LaneRaceTest, ChaseOneFromOnChaseTakesTheNextRival) {
+    SetUpRace(3);
+    mgr->carsRoot = nullptr;  // the camera stays on the cars
+    mgr->speed = 5;
+    mgr->otherSpeed = 1;
+    std::vector<int> ranks;
+    mgr->Init(DriveManager::Callback([&] {
+                  ranks.push_back(mgr->m_rank);
+                  mgr->ChaseOne();
+              }),
+              {}, {});
+    RaceCar* first = mgr->raceCars[2].Get();
+    RaceCar* second = mgr->raceCars[1].Get();
+    mgr->ChaseOne();
+    RunUntil(Time::time() + 5.2);
+    ASSERT_EQ(ranks, (std::vector<int>{3}));
+    EXPECT_TRUE(second->m_beChased);
+    EXPECT_LT(first->GetTransform()->GetPosition().x, my->GetTransform()->GetPosition().x);
+    EXPECT_GT(second->GetTransform()->GetPosition().x, 10);
+}
+
 // A tap at viewport height 0.6 selects lane 3, while a car placed at 0.6 by Init starts in 2.
 TEST_F(LaneRaceTest, TapAndStartThresholdsDiffer) {
     SetUpRace(0);

@@ -155,6 +155,13 @@ TEST_F(ShowerGameTest, ReceiverReportsOnTheEleventhDropOnce) {
     for (int i = 0; i < 30; ++i) dip(drop);
     EXPECT_EQ(Run("return reports").AsInt(), 1);
     EXPECT_FALSE(plant->GetComponent<TakeShower>()->work);
+    // A negative count from content is an error line and counts as 0: every drop reports.
+    plant->GetComponent<TakeShower>()->waterCount = -3;
+    Run("LuaCall.SetTakeShowerCallback(plant, function() reports = reports + 1 end, false)");
+    dip(drop);
+    dip(drop);
+    EXPECT_EQ(Run("return reports").AsInt(), 3);
+    EXPECT_EQ(Errors().size(), 1u);
 }
 
 // Spraying before Init and Init without a template are error lines; release removes the drops,

@@ -266,6 +266,30 @@ TEST_F(Physics2DTest, SpringJointPullsAndCanBeToggled) {
     EXPECT_FALSE(spring->HasJoint());
 }
 
+// A spring between a kinematic body and a static one pulls nothing and keeps both in place
+// (the solver's limit terms have no mass to act on there).
+TEST_F(Physics2DTest, SpringBetweenBodiesThatAreNotDynamicKeepsThemFinite) {
+    auto* ground = Make<Rigidbody2D>("ground", {0, 0, 0});
+    ground->SetBodyType(RigidbodyType2D::Static);
+    Node* bird;
+    auto* rb = Make<Rigidbody2D>("bird", {2, 1, 0}, &bird);
+    rb->SetBodyType(RigidbodyType2D::Kinematic);
+    bird->AddComponent<CircleCollider2D>();
+    auto* spring = bird->AddComponent<SpringJoint2D>();
+    spring->SetConnectedBody(ground);
+    spring->SetFrequency(2);
+    Frames(5);
+    ASSERT_TRUE(spring->HasJoint());
+    const Vector3 p = bird->GetTransform()->GetPosition();
+    EXPECT_FLOAT_EQ(p.x, 2);
+    EXPECT_FLOAT_EQ(p.y, 1);
+    // Made dynamic, the spring pulls it as usual.
+    rb->SetBodyType(RigidbodyType2D::Dynamic);
+    rb->SetGravityScale(0);
+    Frames(30);
+    EXPECT_TRUE(std::isfinite(bird->GetTransform()->GetPosition().x));
+}
+
 // Shapes from content: concave outlines are split, degenerate ones log and make nothing.
 TEST_F(Physics2DTest, PolygonShapesFromContent) {
     Node* n;
