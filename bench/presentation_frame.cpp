@@ -26,6 +26,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/soft/SoftCpu.h"
 #include "engine/render/soft/SoftRenderDevice.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -180,8 +181,10 @@ BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderFrameOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AlphaQuadOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QuadBufferCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_UploadBrushChange)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_UploadWholeTexture)->Unit(benchmark::kMicrosecond);
+// Fixed counts: an upload of a few pixels takes next to nothing, and with paused timing the
+// library would run millions of stamps to fill its minimum time.
+BENCHMARK(BM_UploadBrushChange)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+BENCHMARK(BM_UploadWholeTexture)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 void Summary() {
     Build();
@@ -227,7 +230,8 @@ int main(int argc, char** argv) {
     Build();
     SoftRenderDevice* soft = Soft();
     g_threads = soft ? soft->ThreadCount() : 1;
-    std::printf("render device: %s, %d drawing threads\n", soft ? "software rasteriser" : "SDL", g_threads);
+    std::printf("render device: %s, %d drawing threads, %s\n", soft ? "software rasteriser" : "SDL", g_threads,
+                soft::SoftCpu::Name(soft::SoftCpu::Level()));
     static std::string frameLabel = "frame_2000_sprites_200_images_" + std::to_string(g_threads) + "_threads";
     sprout_bench::RunAndReport(argc, argv,
                                {{frameLabel.c_str(), "BM_RenderFrame", "BM_FrameBufferCopy", 60},

@@ -24,6 +24,7 @@ void BigShark::OnTick() {
     engine::Transform* me = GetNode()->GetTransform();
     engine::Camera* cam = m_camera.Get();
     const float dt = engine::Time::deltaTime();
+    if (!RunnerSteer::NumbersOk("BigShark", speed, addtiveSpeed, border, nullptr, warnedNumbers_)) return;
     RunnerSteer::Drift(me, cam, speed, dt);
     if (!cam) return;  // without a camera the shark only drifts
     RunnerSteer::State s{m_lastTargetPos, m_addtiveMove};

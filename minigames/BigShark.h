@@ -34,4 +34,7 @@ public:
 protected:
     void OnStart() override;
     void OnTick() override;
+
+private:
+    bool warnedNumbers_ = false;
 };

@@ -7,10 +7,26 @@
 #include "engine/core/Node.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/skeletal/SkeletonImage.h"
+#include "engine/skeletal/SkeletonSprite.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "minigames/MiniRandom.h"
 #include "script/DoTw.h"
 
 using engine::Vector3;
+
+namespace {
+// Whether the fade of the tween facade has something on this node to make transparent.
+bool BubbleRiseCanFade(engine::Node* n) {
+    return n->GetComponent<engine::CanvasGroup>() || n->GetComponent<engine::Image>() ||
+           n->GetComponent<engine::SpriteRenderer>() || n->GetComponent<engine::Text>() ||
+           n->GetComponent<engine::skeletal::SkeletonImage>() || n->GetComponent<engine::skeletal::SkeletonSprite>() ||
+           n->GetComponent("FadeModel");
+}
+}  // namespace
 
 void BubbleRise::SetParam(float topPosY, float dofadePosY, float riseSpeed, bool isRandomSpeed, float randomSpeedRange) {
     TopPosY = topPosY;
@@ -39,6 +55,11 @@ void BubbleRise::StartRun(float s) {
     // A bubble that starts above its fade (or top) height goes there at once.
     const float t1 = std::max(0.f, (DoFadePosY - p.y) / RiseSpeed);
     const float t2 = std::max(0.f, (TopPosY - p.y) / RiseSpeed - t1);
+    if (!warnedFade_ && !BubbleRiseCanFade(node)) {
+        warnedFade_ = true;
+        engine::Log::Error("BubbleRise: " + node->GetName() +
+                           " has no picture or canvas group to fade; it disappears when the fade would end");
+    }
     const float z = t->GetLocalScale().z;
     engine::Ref<BubbleRise> self(this);
     move_ = DoTw::DoLocalMove(t, Vector3(p.x, DoFadePosY, p.z), t1, ActionEx([self, t2](engine::Value) {

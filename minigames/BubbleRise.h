@@ -22,4 +22,5 @@ protected:
 private:
     void Kill();
     engine::Tween move_, scale_, fade_;
+    bool warnedFade_ = false;
 };

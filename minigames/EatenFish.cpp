@@ -1,5 +1,6 @@
 #include "minigames/EatenFish.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -29,16 +30,30 @@ void EatenFish::Init(engine::Transform* from, Callback onSaunter, Callback onSta
 void EatenFish::ChooseTarget() {
     engine::Transform* t = GetNode()->GetTransform();
     const Vector3 p = t->GetPosition();
-    float y = p.y + MiniRandom::Range(-moveY, moveY);
-    if (y > MaxY) y = MaxY;
-    if (y < MinY) y = MinY;
+    // Steps and bands from content that are no number, below 0 or upside down are a fault: the
+    // sizes of the steps and the band between its two ends are used.
+    auto size = [](float v) { return std::isfinite(v) ? std::fabs(v) : 0.f; };
+    const float stepX = size(moveX), stepY = size(moveY);
+    const bool bandsOk = stepX == moveX && stepY == moveY && std::isfinite(MinY) && std::isfinite(MaxY) && MinY <= MaxY &&
+                         std::isfinite(m_saunterMinX) && std::isfinite(m_saunterMaxX);
+    if (!bandsOk && !warnedBand_) {
+        warnedBand_ = true;
+        engine::Log::Error("EatenFish: moveX and moveY must be numbers of at least 0 and MinY at most MaxY");
+    }
+    const float lowY = std::isfinite(MinY) ? (std::isfinite(MaxY) ? std::min(MinY, MaxY) : MinY) : p.y;
+    const float highY = std::isfinite(MaxY) ? (std::isfinite(MinY) ? std::max(MinY, MaxY) : MaxY) : p.y;
+    float y = p.y + MiniRandom::Range(-stepY, stepY);
+    if (y > highY) y = highY;
+    if (y < lowY) y = lowY;
     float x;
     if (m_escape && m_escapeFrom) {
-        x = p.x + moveX * MiniRandom::Range(1.f, 1.5f);
+        x = p.x + stepX * MiniRandom::Range(1.f, 1.5f);
     } else {
-        x = p.x + MiniRandom::Range(-moveX, moveX);
-        if (x < m_saunterMinX) x = m_saunterMinX;
-        if (x > m_saunterMaxX) x = m_saunterMaxX;
+        x = p.x + MiniRandom::Range(-stepX, stepX);
+        if (std::isfinite(m_saunterMinX) && std::isfinite(m_saunterMaxX)) {
+            x = std::max(x, std::min(m_saunterMinX, m_saunterMaxX));
+            x = std::min(x, std::max(m_saunterMinX, m_saunterMaxX));
+        }
     }
     m_currentTarget = Vector3(x, y, p.z);
     const float sx = x > p.x ? -m_orgScale.x : m_orgScale.x;

@@ -57,4 +57,5 @@ private:
     void Rest();
     engine::Tween move_, rest_;
     bool warnedSpeed_ = false;
+    bool warnedBand_ = false;
 };

@@ -57,6 +57,7 @@ void FreeRunning::OnTick() {
     engine::Transform* me = GetNode()->GetTransform();
     engine::Camera* cam = m_camera.Get();
     const float dt = engine::Time::deltaTime();
+    if (!RunnerSteer::NumbersOk("FreeRunning", speed, addtiveSpeed, border, &borderMax.y, warnedNumbers_)) return;
     RunnerSteer::Drift(me, cam, speed, dt);
     if (!cam) return;  // steering and the band need the camera
     RunnerSteer::State s{m_lastTargetPos, m_addtiveMove};

@@ -27,6 +27,7 @@ void GreenFrog::OnTick() {
     engine::Transform* me = GetNode()->GetTransform();
     engine::Camera* cam = m_camera.Get();
     const float dt = engine::Time::deltaTime();
+    if (!RunnerSteer::NumbersOk("GreenFrog", speed, addtiveSpeed, border, &borderMax.y, warnedNumbers_)) return;
     RunnerSteer::Drift(me, cam, speed, dt);
     if (!cam) return;
     RunnerSteer::State s{m_lastTargetPos, m_addtiveMove};

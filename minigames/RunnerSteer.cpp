@@ -1,5 +1,8 @@
 #include "minigames/RunnerSteer.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Transform.h"
@@ -80,6 +83,21 @@ bool RunnerSteer::Limit(engine::Transform* me, engine::Camera* cam, const engine
     const bool chased = Horizontal(me, cam, low.x, catchX, addtiveSpeed, dt, clampedLeft);
     Vertical(me, low.y, upperY != nullptr, high);
     return chased;
+}
+
+bool RunnerSteer::NumbersOk(const char* who, float speed, float addtiveSpeed, const engine::Vector2& border,
+                            const float* upperY, bool& warned) {
+    const bool speeds = std::isfinite(speed) && speed >= 0 && std::isfinite(addtiveSpeed) && addtiveSpeed >= 0;
+    const bool band = std::isfinite(border.x) && std::isfinite(border.y) &&
+                      (!upperY || (std::isfinite(*upperY) && *upperY >= border.y));
+    if (speeds && band) return true;
+    if (!warned) {
+        warned = true;
+        engine::Log::Error(std::string(who) + (speeds ? ": the band's upper limit is below its lower one"
+                                                      : ": speed and addtiveSpeed must be numbers of at least 0") +
+                           "; it does not move");
+    }
+    return false;
 }
 
 engine::Camera* RunnerSteer::CameraOf(engine::Transform* node) {

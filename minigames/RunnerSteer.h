@@ -31,6 +31,11 @@ public:
     // catch-up point (v, v). Returns whether the camera was pushed on.
     static bool Limit(engine::Transform* me, engine::Camera* cam, const engine::Vector2& border, const float* upperY,
                       float catchV, float addtiveSpeed, float dt, bool* clampedLeft);
+    // Whether the runner's numbers can move it: finite speeds of at least 0 and a band whose
+    // upper limit (when there is one) is not below its lower one. Otherwise one error line
+    // naming `who` (`warned` remembers it was written) and nothing moves.
+    static bool NumbersOk(const char* who, float speed, float addtiveSpeed, const engine::Vector2& border,
+                          const float* upperY, bool& warned);
     // The camera of a node, or null with the error line "There is no Camera Component".
     static engine::Camera* CameraOf(engine::Transform* node);
 };

@@ -121,6 +121,13 @@ void Snake::OnTick() {
     }
     Transform* h = headBody.transform.Get();
     if (!h) return;
+    if (!std::isfinite(speed) || speed < 0) {
+        if (!warnedSpeed_) {
+            warnedSpeed_ = true;
+            engine::Log::Error("Snake: speed must be a number of at least 0; the head stays");
+        }
+        return;
+    }
     Vector3 f = headBody.Forward();
     const float m = f.Magnitude();
     if (m > 0) h->SetPosition(h->GetPosition() + f * (engine::Time::deltaTime() * 10.f * speed / m));

@@ -47,4 +47,5 @@ private:
     float Spacing() const;
     void Follow(SnakeBody& a, const SnakeBody& b) const;
     bool warnedSpacing_ = false;
+    bool warnedSpeed_ = false;
 };

@@ -145,6 +145,9 @@ void TwoFish::ChangeState(EFishState s) {
             SwimTo(1.f, nullptr);
             break;
         case EFishState::Flow:
+            // The fish idles where it is: a move under way would carry it off and roam again.
+            tween.Kill();
+            tweenScale.Kill();
             SwimAnim();
             if (auto* anim = GetNode()->GetComponentInChildren<engine::Animation>()) anim->Play(swinAnimName);
             break;
@@ -152,7 +155,9 @@ void TwoFish::ChangeState(EFishState s) {
             CaughtAnim();
             Transform* c = tarTrans.Get();
             if (!c) {
+                // Without a catch point the fish is caught where it is, not at an old roaming spot.
                 engine::Log::Error("TwoFish: no catch point (tarTrans)");
+                tarPos = GetNode()->GetTransform()->GetLocalPosition();
             } else {
                 const Vector3 cp = c->GetLocalPosition();
                 Vector3 parent = c->GetParent() ? c->GetParent()->GetLocalPosition() : Vector3::Zero();
@@ -251,5 +256,7 @@ void TwoFish::Reflect(engine::TypeBuilder<TwoFish>& t) {
         .Field("curState", &F::curState, "Enter 0, Swiming 1, Flow 2, Catching 3, Escape 4, Over 5", false)
         .Field("netbag", &F::netbag, "the script global NetBag", false)
         .Method("ChangeState", &F::ChangeState)
-        .Method("ResetPos", &F::ResetPos);
+        .Method("ResetPos", &F::ResetPos)
+        .Method("OpenNetBag", &F::OpenNetBag)
+        .Method("FishOut", &F::FishOut);
 }

@@ -79,6 +79,8 @@ local levels = {
     { name = "swipe", title = "Dots", open = function() OpenMinigame("swipe") end, slot = 4 },
     { name = "colour", title = "Colour", open = OpenColour, slot = 5 },
     { name = "count", title = "Count", open = OpenCount, slot = 6 },
+    { name = "snake", title = "Snake", open = function() OpenLevelFrom("demo/snake", "Snake", "snake level") end, slot = 8 },
+    { name = "bubbles", title = "Bubbles", open = function() OpenLevelFrom("demo/bubbles", "Bubbles", "bubbles level") end, slot = 9 },
     { name = "slingshot", title = "Slingshot", slot = 10,
       open = function() OpenLevelFrom("demo/slingshot", "Slingshot", "slingshot level") end },
     { name = "race", title = "Race", slot = 11, open = function() OpenLevelFrom("demo/race", "Race", "race level") end },

@@ -4,6 +4,22 @@
 
 namespace engine {
 
+namespace {
+// A vector written as a list of numbers, as scene data gives a vector inside a list field
+// ([[x, y, z], ...]): true with its 2 or 3 components when the list is just that.
+bool CallArgsNumberList(const Value& v, float (&out)[3], size_t& count) {
+    const ValueList* list = v.AsList();
+    if (!list || list->size() < 2 || list->size() > 3) return false;
+    for (size_t k = 0; k < list->size(); ++k) {
+        if (!(*list)[k].IsNumber()) return false;
+        out[k] = static_cast<float>((*list)[k].AsNumber());
+    }
+    count = list->size();
+    if (count == 2) out[2] = 0;
+    return true;
+}
+}  // namespace
+
 ValueKind ValueArgs::KindAt(int i) const {
     const Value* v = At(i);
     return v ? v->Kind() : ValueKind::Nil;
@@ -57,6 +73,9 @@ bool ValueArgs::GetVector2(int i, Vector2& out) const {
     if (!v) return false;
     if (auto p = v->Get<Vector2>()) return out = *p, true;
     if (auto p = v->Get<Vector3>()) return out = Vector2{p->x, p->y}, true;
+    float f[3];
+    size_t n = 0;
+    if (CallArgsNumberList(*v, f, n) && n == 2) return out = Vector2{f[0], f[1]}, true;
     return false;
 }
 
@@ -65,6 +84,9 @@ bool ValueArgs::GetVector3(int i, Vector3& out) const {
     if (!v) return false;
     if (auto p = v->Get<Vector3>()) return out = *p, true;
     if (auto p = v->Get<Vector2>()) return out = Vector3{p->x, p->y, 0}, true;
+    float f[3];
+    size_t n = 0;
+    if (CallArgsNumberList(*v, f, n)) return out = Vector3{f[0], f[1], f[2]}, true;
     return false;
 }
 

@@ -204,18 +204,18 @@ void RenderSystem::DrawMasked(const DrawItem& item, const DrawList& list, const 
     Texture& scratch = *scratch_[scratchUsed_++];
     if (scratch.Width() != area.w || scratch.Height() != area.h) scratch.Resize(area.w, area.h);
     else SoftRaster::Fill(scratch.EditPixels(), {0, 0, area.w, area.h}, Color::Clear());
-    std::vector<RasterVertex>& rv = maskedVertices_;
-    rv.resize(item.vertexCount);
-    for (uint32_t k = 0; k < item.vertexCount; ++k) {
-        const DrawVertex& v = list.vertices[item.firstVertex + k];
-        rv[k] = {v.x - area.x, v.y - area.y, v.u, 1 - v.v, Color(v.r / 255.f, v.g / 255.f, v.b / 255.f, v.a / 255.f)};
+    std::vector<DrawVertex>& rv = maskedVertices_;
+    rv.assign(list.vertices.begin() + item.firstVertex, list.vertices.begin() + item.firstVertex + item.vertexCount);
+    for (DrawVertex& v : rv) {
+        v.x -= static_cast<float>(area.x);
+        v.y -= static_cast<float>(area.y);
     }
     std::span<const int> idx(list.indices.data() + item.firstIndex, item.indexCount);
     MaskContext ctx{&masks_, static_cast<float>(area.x), static_cast<float>(area.y),
                     item.mask == MaskInteraction::VisibleOutsideMask};
     RasterMask mask{&MaskCoverage, &ctx};
-    SoftRaster::DrawTriangles(scratch.EditPixels(), {0, 0, area.w, area.h}, item.texture, rv, idx, BlendState::Opaque(),
-                              item.bilinear, &mask);
+    SoftRaster::DrawTriangles(scratch.EditPixels(), {0, 0, area.w, area.h}, item.texture, std::span<const DrawVertex>(rv),
+                              idx, BlendState::Opaque(), item.bilinear, &mask);
     scratch.MarkAllDirty();
     uploaded_ += device_->Upload(scratch);
     DrawVertex q[4];

@@ -61,7 +61,7 @@ private:
     MaskSet masks_;
     std::vector<DrawVertex> batchVertices_;
     std::vector<int> batchIndices_;
-    std::vector<RasterVertex> maskedVertices_;
+    std::vector<DrawVertex> maskedVertices_;
     std::vector<std::unique_ptr<Texture>> scratch_;
     size_t scratchUsed_ = 0;
     std::vector<Camera*> cameras_;

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
+
+#include "engine/render/soft/SoftBlend.h"
+#include "engine/render/soft/SoftRasterizer.h"
 
 namespace engine {
 namespace {
@@ -24,26 +29,21 @@ inline float Factor(BlendFactor f, float s, float d, float sa, float da) {
 }
 
 inline uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
-constexpr float kInv255 = 1.f / 255.f;
 
-inline Color Sample(const Texture* t, float u, float v, bool bilinear) {
-    if (!t || t->Pixels().Empty()) return Color::White();
-    if (bilinear) return t->GetPixelBilinear(u, v);
-    int x = static_cast<int>(std::floor(u * t->Width()));
-    int y = static_cast<int>(std::floor(v * t->Height()));
-    return t->GetPixel(x, y);
-}
+// A mask's coverage at each pixel centre of a row, applied to the row's source alpha.
+struct RasterMaskRow {
+    const RasterMask* mask;
+};
 
-inline void BlendInto(uint8_t* p, const Color& s, const BlendState& b) {
-    float d[4] = {p[0] * kInv255, p[1] * kInv255, p[2] * kInv255, p[3] * kInv255};
-    float sc[3] = {s.r, s.g, s.b};
-    for (int c = 0; c < 3; ++c)
-        p[c] = ToByte(sc[c] * Factor(b.src, sc[c], d[c], s.a, d[3]) + d[c] * Factor(b.dst, sc[c], d[c], s.a, d[3]));
-    p[3] = ToByte(s.a * Factor(b.srcAlpha, s.a, d[3], s.a, d[3]) + d[3] * Factor(b.dstAlpha, s.a, d[3], s.a, d[3]));
-}
-
-bool Finite(const RasterVertex& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.u) && std::isfinite(v.v);
+void ApplyRasterMask(const void* context, int x0, int y, int n, uint32_t* px) {
+    const RasterMask* mask = static_cast<const RasterMaskRow*>(context)->mask;
+    const float cy = static_cast<float>(y) + 0.5f;
+    for (int i = 0; i < n; ++i) {
+        uint32_t p = px[i];
+        float c = std::clamp(mask->coverage(mask->context, static_cast<float>(x0 + i) + 0.5f, cy), 0.f, 1.f);
+        uint32_t a = static_cast<uint32_t>(static_cast<float>(p >> 24) * c + 0.5f);
+        px[i] = (p & 0x00ffffffu) | std::min<uint32_t>(a, 255) << 24;
+    }
 }
 }  // namespace
 
@@ -53,67 +53,56 @@ Color SoftRaster::Blend(const Color& s, const Color& d, const BlendState& b) {
     return {Clamp01(ch(s.r, d.r)), Clamp01(ch(s.g, d.g)), Clamp01(ch(s.b, d.b)), Clamp01(a)};
 }
 
-PixelRect SoftRaster::DrawTriangles(Bitmap& target, const PixelRect& clipIn, const Texture* tex,
+PixelRect SoftRaster::DrawTriangles(Bitmap& target, const PixelRect& clip, const Texture* tex,
                                     std::span<const RasterVertex> vs, std::span<const int> idx, const BlendState& blend,
                                     bool bilinear, const RasterMask* mask) {
+    thread_local std::vector<DrawVertex> converted;
+    converted.resize(vs.size());
+    for (size_t i = 0; i < vs.size(); ++i) {
+        const RasterVertex& v = vs[i];
+        DrawVertex& d = converted[i];
+        d.x = v.x;
+        d.y = v.y;
+        d.u = v.u;
+        d.v = 1 - v.v;  // from the bottom left to the top left
+        SetVertexColor(d, v.color);
+    }
+    return DrawTriangles(target, clip, tex, std::span<const DrawVertex>(converted), idx, blend, bilinear, mask);
+}
+
+PixelRect SoftRaster::DrawTriangles(Bitmap& target, const PixelRect& clipIn, const Texture* tex,
+                                    std::span<const DrawVertex> vs, std::span<const int> idx, const BlendState& blend,
+                                    bool bilinear, const RasterMask* mask) {
     PixelRect clip = clipIn.Intersect({0, 0, target.Width(), target.Height()});
+    if (clip.Empty() || vs.empty() || idx.size() < 3 || vs.size() > size_t(INT32_MAX) || idx.size() > size_t(INT32_MAX))
+        return {};
+    thread_local std::vector<soft::SoftPrim> prims;
+    thread_local soft::SoftScratch scratch;
+    prims.clear();
+    int count = soft::SoftRasterizer::Prepare(vs.data(), static_cast<int>(vs.size()), idx.data(), static_cast<int>(idx.size()),
+                                              clip, prims);
+    if (count == 0) return {};
+    soft::SoftCall call;
+    call.blend = soft::SoftBlend::Compile(blend);
+    bool textured = tex && !tex->Pixels().Empty();  // a texture without pixels reads as white
+    call.bilinear = bilinear && textured;
+    call.clip = clip;
+    call.primCount = static_cast<uint32_t>(count);
+    RasterMaskRow maskRow{mask};
+    if (mask && mask->coverage) call.rowHook = {&ApplyRasterMask, &maskRow};
+    soft::SoftImage out{reinterpret_cast<uint32_t*>(target.Data()), target.Width(), target.Height()};
+    soft::SoftImage texture;
+    if (textured)
+        texture = {const_cast<uint32_t*>(reinterpret_cast<const uint32_t*>(tex->Pixels().Data())), tex->Width(), tex->Height()};
+    soft::SoftRasterizer::DrawBand(out, call, texture, vs.data(), prims.data(), clip.y, clip.y + clip.h, scratch);
+    // What may have changed: the primitives' bounds inside the clip.
     PixelRect touched;
-    if (clip.Empty()) return touched;
-    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
-        int i0 = idx[t], i1 = idx[t + 1], i2 = idx[t + 2];
-        int n = static_cast<int>(vs.size());
-        if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n) continue;
-        const RasterVertex* a = &vs[static_cast<size_t>(i0)];
-        const RasterVertex* b = &vs[static_cast<size_t>(i1)];
-        const RasterVertex* c = &vs[static_cast<size_t>(i2)];
-        if (!Finite(*a) || !Finite(*b) || !Finite(*c)) continue;
-        float area = (b->x - a->x) * (c->y - a->y) - (b->y - a->y) * (c->x - a->x);
-        if (std::fabs(area) < 1e-8f) continue;
-        if (area < 0) {
-            std::swap(b, c);
-            area = -area;
-        }
-        float minX = std::min({a->x, b->x, c->x}), maxX = std::max({a->x, b->x, c->x});
-        float minY = std::min({a->y, b->y, c->y}), maxY = std::max({a->y, b->y, c->y});
-        int x0 = std::max(clip.x, static_cast<int>(std::floor(minX)));
-        int x1 = std::min(clip.x + clip.w - 1, static_cast<int>(std::ceil(maxX)));
-        int y0 = std::max(clip.y, static_cast<int>(std::floor(minY)));
-        int y1 = std::min(clip.y + clip.h - 1, static_cast<int>(std::ceil(maxY)));
-        if (x0 > x1 || y0 > y1) continue;
-        float inv = 1.f / area;
-        bool any = false;
-        int tx0 = x1, tx1 = x0, ty0 = y1, ty1 = y0;
-        for (int y = y0; y <= y1; ++y) {
-            float py = y + 0.5f;
-            uint8_t* row = target.Row(y);
-            for (int x = x0; x <= x1; ++x) {
-                float px = x + 0.5f;
-                // Barycentric weights; a pixel centre on a shared edge goes to one triangle only.
-                float w0 = (b->x - px) * (c->y - py) - (b->y - py) * (c->x - px);
-                float w1 = (c->x - px) * (a->y - py) - (c->y - py) * (a->x - px);
-                float w2 = (a->x - px) * (b->y - py) - (a->y - py) * (b->x - px);
-                if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-                if ((w0 == 0 && (b->y < c->y || (b->y == c->y && b->x > c->x))) ||
-                    (w1 == 0 && (c->y < a->y || (c->y == a->y && c->x > a->x))) ||
-                    (w2 == 0 && (a->y < b->y || (a->y == b->y && a->x > b->x))))
-                    continue;
-                w0 *= inv;
-                w1 *= inv;
-                w2 *= inv;
-                float u = a->u * w0 + b->u * w1 + c->u * w2;
-                float v = a->v * w0 + b->v * w1 + c->v * w2;
-                Color col = a->color * w0 + b->color * w1 + c->color * w2;
-                Color s = Sample(tex, u, v, bilinear) * col;
-                if (mask && mask->coverage) s.a *= mask->coverage(mask->context, px, py);
-                BlendInto(row + x * 4, s, blend);
-                any = true;
-                tx0 = std::min(tx0, x);
-                tx1 = std::max(tx1, x);
-                ty0 = std::min(ty0, y);
-                ty1 = std::max(ty1, y);
-            }
-        }
-        if (any) touched = touched.Union({tx0, ty0, tx1 - tx0 + 1, ty1 - ty0 + 1});
+    for (const soft::SoftPrim& p : prims) {
+        int corners = p.quad || p.convex4 ? 4 : 3;
+        float x0 = vs[p.v[0]].x, x1 = x0;
+        for (int k = 1; k < corners; ++k) x0 = std::min(x0, vs[p.v[k]].x), x1 = std::max(x1, vs[p.v[k]].x);
+        int left = static_cast<int>(std::floor(x0)), right = static_cast<int>(std::ceil(x1));
+        touched = touched.Union(PixelRect{left, p.y0, right - left, p.y1 - p.y0}.Intersect(clip));
     }
     return touched;
 }

@@ -1,11 +1,14 @@
 #pragma once
-// Triangle drawing on the CPU into an Bitmap: textured, vertex-coloured, any blend factors,
+// Triangle drawing on the CPU into a Bitmap: textured, vertex-coloured, any blend factors,
 // clipped to a rectangle. Render textures are drawn into with it, and masked sprites are
-// composed with it, so both look the same on every render device.
+// composed with it, so both look the same on every render device. It draws through the
+// software rasteriser's coverage, sampling and blend routines (engine/render/soft), on the
+// calling thread.
 #include <span>
 
 #include "engine/core/Math.h"
 #include "engine/render/BlendState.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -29,6 +32,10 @@ public:
     static PixelRect DrawTriangles(Bitmap& target, const PixelRect& clip, const Texture* texture,
                                    std::span<const RasterVertex> vertices, std::span<const int> indices,
                                    const BlendState& blend, bool bilinear = true, const RasterMask* mask = nullptr);
+    // The same with vertices as render devices take them (texture coordinates from the top left).
+    static PixelRect DrawTriangles(Bitmap& target, const PixelRect& clip, const Texture* texture,
+                                   std::span<const DrawVertex> vertices, std::span<const int> indices,
+                                   const BlendState& blend, bool bilinear = true, const RasterMask* mask = nullptr);
     // A textured rectangle (pixel rectangle dst, texture coordinates uv as x, y, width, height).
     static PixelRect DrawRect(Bitmap& target, const PixelRect& clip, const Texture* texture, const Rect& dst, const Rect& uv,
                               const Color& tint, const BlendState& blend, bool bilinear = true);
@@ -36,7 +43,8 @@ public:
     static PixelRect Fill(Bitmap& target, const PixelRect& rect, const Color& c);
     // Copies `source` scaled onto the whole target (no blending).
     static void CopyScaled(Bitmap& target, const Bitmap& source);
-    // One colour blended over another with the given factors (channels 0..1).
+    // One colour blended over another with the given factors (channels 0..1): the formula the
+    // blend routines compute in integers.
     static Color Blend(const Color& src, const Color& dst, const BlendState& blend);
 };
 

@@ -1,6 +1,6 @@
 // Random draw lists for the software rasteriser: any vertices (NaN, infinite, huge), indices
 // outside the vertex list, empty textures and targets, clips, clears, target changes and
-// resizes. Nothing may read or write outside a buffer (the sanitizers watch), and one worker
+// resizes, and the same lists painted into render textures on the CPU. Nothing may read or write outside a buffer (the sanitizers watch), and one worker
 // and three workers must draw the same bytes.
 #include <cstddef>
 #include <cstdint>
@@ -87,6 +87,12 @@ Bitmap Run(const uint8_t* data, size_t size, int threads) {
                 BlendState b{static_cast<BlendFactor>(in.Byte() % 12), static_cast<BlendFactor>(in.Byte() % 12),
                              static_cast<BlendFactor>(in.Byte() % 12), static_cast<BlendFactor>(in.Byte() % 12)};
                 device.DrawTriangles(t, b, in.Byte() & 1, vs.data(), int(vs.size()), idx.data(), int(idx.size()));
+                if (!targets.empty() && (in.Byte() & 1)) {  // the same list painted on the CPU
+                    std::vector<RasterVertex> rv(vs.size());
+                    for (size_t k = 0; k < vs.size(); ++k)
+                        rv[k] = {vs[k].x, vs[k].y, vs[k].u, vs[k].v, Color(vs[k].r / 255.f, vs[k].g / 255.f, vs[k].b / 255.f, vs[k].a / 255.f)};
+                    targets.back()->DrawTriangles(rv, idx, t, b);
+                }
                 break;
             }
             case 4: {

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/physics/collision3d/BoxCollider.h"
+#include "engine/ui/CanvasGroup.h"
+#include "tests/support/SceneSteps.h"
 #include "minigames/BlowItem.h"
 #include "minigames/BubbleCreator.h"
 #include "minigames/BubbleRise.h"
@@ -15,9 +17,11 @@ namespace {
 class BubblesTest : public MinigameWorld {
 protected:
     // An emitter of `type` bubbles; the template is inactive so copies wait in the pool.
-    BubbleCreator* Emitter(BubbelType type, bool templateActive = false) {
+    // Rising bubbles get a canvas group to fade unless `withPicture` is false.
+    BubbleCreator* Emitter(BubbelType type, bool templateActive = false, bool withPicture = true) {
         Node* tpl = Node::Create("BubbleTpl");
         tpl->SetActive(templateActive);
+        if (type == BubbelType::NORMAL && withPicture) tpl->AddComponent<engine::CanvasGroup>();
         if (type == BubbelType::ANIMATION) {
             tpl->AddComponent<BubbleUp>();
             Node::Create("Skel", tpl->GetTransform())->AddComponent<SkeletonAnimation>();
@@ -27,6 +31,21 @@ protected:
         e->Bubble = tpl;
         e->bubbelType = type;
         return e;
+    }
+    // A blow trigger (a 3D trigger box of edge `size` at the origin) heard on the bus.
+    void BlowTrigger(int index, float size) {
+        Listen({"ZebraBlow"});
+        Node* item = Node::Create("Blow");
+        item->AddComponent<BlowItem>()->currIndex = index;
+        auto* box = item->AddComponent<BoxCollider>();
+        box->SetSize({size, size, size});
+        box->SetIsTrigger(true);
+    }
+    static Node* Puff(Vector3 at) {
+        Node* puff = Node::Create("Puff");
+        puff->GetTransform()->SetPosition(at);
+        puff->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+        return puff;
     }
     static int ActiveCount(BubbleCreator* e) {
         int n = 0;
@@ -173,15 +192,8 @@ TEST_F(BubblesTest, AnimatedBubblePopsAndHides) {
 }
 
 TEST_F(BubblesTest, BlowTriggerReportsInAndOut) {
-    Listen({"ZebraBlow"});
-    Node* item = Node::Create("Blow");
-    item->AddComponent<BlowItem>()->currIndex = 2;
-    auto* box = item->AddComponent<BoxCollider>();
-    box->SetSize({1, 1, 1});
-    box->SetIsTrigger(true);
-    Node* puff = Node::Create("Puff");
-    puff->GetTransform()->SetPosition({-3, 0, 0});
-    puff->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    BlowTrigger(2, 1);
+    Node* puff = Puff({-3, 0, 0});
     for (int i = 0; i <= 60; ++i) {
         puff->GetTransform()->SetPosition({-3 + 0.1f * i, 0, 0});
         Frames(1);
@@ -189,6 +201,96 @@ TEST_F(BubblesTest, BlowTriggerReportsInAndOut) {
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[0].data.AsInt(), 2);
     EXPECT_EQ(heard[1].data.AsInt(), 0);
+}
+
+// A puff resting in the trigger is heard once on the way in; one destroyed inside ends its
+// blow with 0 (nothing is called on the gone collider), and the next puff is heard again.
+TEST_F(BubblesTest, BlowTriggerHearsStayingAndDestroyedPuffs) {
+    BlowTrigger(4, 2);
+    Node* first = Puff({0, 0, 0});
+    Frames(30);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].data.AsInt(), 4);
+    Object::Destroy(first);
+    Frames(3);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1].data.AsInt(), 0);
+    Puff({0, 0, 0});
+    Frames(3);
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[2].data.AsInt(), 4);
+    EXPECT_TRUE(Errors().empty());
+}
+
+// A bubble with nothing to make transparent (no picture, no canvas group) still ends when its
+// fade would: one error line for the content, however often it is launched.
+TEST_F(BubblesTest, BubbleWithNothingToFade) {
+    BubbleCreator* e = Emitter(BubbelType::NORMAL, false, false);
+    e->CreatTimeMin = e->CreatTimeMax = 100;
+    e->StartPosList = {Vector3(0, 0, 0)};
+    e->bubbleMaxCount = 1;
+    Frames(1);
+    Node* b = e->bubblePool[0].Get();
+    for (int launch = 0; launch < 2; ++launch) {
+        const double t0 = Time::time();
+        e->CreateABubble();
+        ASSERT_TRUE(b->GetActiveSelf());
+        // Up to 1.5 in 1.5 s, then 3.5 s to the top with the fade over its first half.
+        RunUntil(t0 + 1.5 + 1.75 - 0.1);
+        EXPECT_TRUE(b->GetActiveSelf()) << launch;
+        RunUntil(t0 + 1.5 + 1.75 + 0.1);
+        EXPECT_FALSE(b->GetActiveSelf()) << launch;
+    }
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("no picture or canvas group"), std::string::npos);
+}
+
+// A bubble with a picture fades it out on the way to the top, without an error line.
+TEST_F(BubblesTest, PictureFadesOnTheWayUp) {
+    BubbleCreator* e = Emitter(BubbelType::NORMAL);
+    e->CreatTimeMin = e->CreatTimeMax = 100;
+    e->StartPosList = {Vector3(0, 0, 0)};
+    e->bubbleMaxCount = 1;
+    Frames(1);
+    Node* b = e->bubblePool[0].Get();
+    auto* group = b->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    group->SetAlpha(0.3f);
+    const double t0 = Time::time();
+    e->CreateABubble();
+    Frames(1);
+    EXPECT_FLOAT_EQ(group->GetAlpha(), 1.f);  // every launch starts opaque
+    RunUntil(t0 + 1.5 + 1.2);
+    EXPECT_LT(group->GetAlpha(), 1.f);
+    EXPECT_GT(group->GetAlpha(), 0.f);
+    RunUntil(t0 + 1.5 + 1.85);
+    EXPECT_FALSE(b->GetActiveSelf());
+    EXPECT_TRUE(Errors().empty());
+}
+
+// Scene data gives the start positions as lists of numbers; launched bubbles start at one of them.
+TEST_F(BubblesTest, StartPositionsFromSceneData) {
+    Node* root = test_support::LoadTestScene(R"({ "nodes": [
+        { "name": "Bath", "children": [
+            { "name": "Tpl", "active": false, "components": [ { "type": "CanvasGroup" } ] },
+            { "name": "Emitter", "components": [ { "type": "BubbleCreator", "fields": {
+                "CreatTimeMin": 100, "CreatTimeMax": 100, "bubbleMaxCount": 2, "bubbelType": 0,
+                "StartPosList": [[-3, -5, 0], [3, -5]], "Bubble": { "node": "Bath/Tpl" } } } ] } ] } ] })",
+                                             nullptr, LoadMode::Additive);
+    ASSERT_NE(root, nullptr);
+    auto* e = root->Find("Emitter")->GetComponent<BubbleCreator>();
+    ASSERT_EQ(e->StartPosList.size(), 2u);
+    EXPECT_EQ(e->StartPosList[0], Vector3(-3, -5, 0));
+    EXPECT_EQ(e->StartPosList[1], Vector3(3, -5, 0));
+    Frames(1);
+    e->CreateABubble();
+    e->CreateABubble();
+    for (auto& b : e->bubblePool) {
+        const Vector3 p = b->GetTransform()->GetLocalPosition();
+        EXPECT_FLOAT_EQ(std::fabs(p.x), 3.f);
+        EXPECT_FLOAT_EQ(p.y, -5.f);
+    }
+    EXPECT_TRUE(Errors().empty());
 }
 
 // A script reads the blow events and launches bubbles through the reflected operations.

@@ -62,6 +62,54 @@ TEST_F(RunnersTest, FingerSteersInsideTheBand) {
     }
 }
 
+// Speeds that are no number or below 0, and a band whose top is under its bottom, are content
+// faults: one error line naming the runner, and it stands (no NaN, no drift off the band).
+TEST_F(RunnersTest, BadSpeedsAndBandsStopTheRunner) {
+    struct Case {
+        const char* what;
+        float speed, addtive, bottom, top;
+        const char* line;
+    } cases[] = {
+        {"no drift number", NAN, 2, 0.3f, 0.8f, "speed and addtiveSpeed"},
+        {"backward drift", -2, 2, 0.3f, 0.8f, "speed and addtiveSpeed"},
+        {"no steering number", 2, INFINITY, 0.3f, 0.8f, "speed and addtiveSpeed"},
+        {"upside-down band", 2, 2, 0.8f, 0.3f, "upper limit is below"},
+    };
+    for (const Case& c : cases) {
+        log->Clear();
+        Cam()->SetPosition({0, 0, -10});
+        auto* frog = Node::Create("Frog")->AddComponent<GreenFrog>();
+        auto* runner = Node::Create("Runner")->AddComponent<FreeRunning>();
+        auto* shark = Node::Create("Shark")->AddComponent<BigShark>();
+        Frames(1);
+        frog->SetCamera(Cam());
+        shark->SetCamera(Cam());
+        runner->SetBorderAndStart(Cam(), {0.1f, c.bottom}, {0.1f, c.top}, 140, c.speed, c.addtive, 0.8f, {});
+        frog->speed = shark->speed = c.speed;
+        frog->addtiveSpeed = shark->addtiveSpeed = c.addtive;
+        frog->border = shark->border = {0.1f, c.bottom};
+        frog->borderMax = {0.1f, c.top};
+        frog->working = true;
+        // The shark has no upper limit: an upside-down band is nothing to it, so it stays idle.
+        shark->working = c.top >= c.bottom;
+        Hold({200, 100});
+        Frames(20);
+        Let({200, 100});
+        std::vector<Component*> runners{frog, runner};
+        if (c.top >= c.bottom) runners.push_back(shark);
+        for (Component* r : runners) {
+            const Vector3 p = r->GetNode()->GetTransform()->GetPosition();
+            EXPECT_EQ(p, Vector3::Zero()) << c.what << " " << r->GetNode()->GetName();
+        }
+        EXPECT_EQ(Cam()->GetPosition(), Vector3(0, 0, -10)) << c.what;
+        EXPECT_EQ(Errors().size(), runners.size()) << c.what;
+        for (const auto& line : Errors()) EXPECT_NE(line.find(c.line), std::string::npos) << c.what << ": " << line;
+        for (Component* r : {static_cast<Component*>(frog), static_cast<Component*>(runner), static_cast<Component*>(shark)})
+            Object::Destroy(r->GetNode());
+        Frames(1);
+    }
+}
+
 TEST_F(RunnersTest, FingerOnTheCharacterDoesNotMoveIt) {
     FreeRunning* r = Runner();
     const Vector3 rel0 = Rel(r);
@@ -234,6 +282,40 @@ TEST_F(EatenFishTest, WandersInsideItsBandWithoutAPursuer) {
     }
     EXPECT_FALSE(f->m_escape);
     EXPECT_FLOAT_EQ(f->restTime, 0.5f);  // raised to 0.5 whenever the draw falls below, so 0.5
+}
+
+// Steps and bands that are below 0, upside down or no number: one error line, and every target
+// stays a number inside the band between the given ends.
+TEST_F(EatenFishTest, BadStepsAndBandsKeepTargetsInside) {
+    struct Case {
+        const char* what;
+        float moveX, moveY, minY, maxY;
+    } cases[] = {
+        {"negative steps", -3, -2, -3, 5},
+        {"upside-down heights", 3, 2, 5, -3},
+        {"no numbers", NAN, INFINITY, -3, 5},
+    };
+    for (const Case& c : cases) {
+        log->Clear();
+        Node* n = Node::Create("Fish");
+        auto* f = n->AddComponent<EatenFish>();
+        f->moveX = c.moveX;
+        f->moveY = c.moveY;
+        f->MinY = c.minY;
+        f->MaxY = c.maxY;
+        Frames(1);
+        for (int i = 0; i < 20; ++i) {
+            f->StartSaunter();
+            const Vector3 t = f->m_currentTarget;
+            ASSERT_TRUE(std::isfinite(t.x) && std::isfinite(t.y)) << c.what;
+            EXPECT_LE(std::fabs(t.x), 3.f + 1e-4f) << c.what;
+            EXPECT_GE(t.y, -3.f) << c.what;
+            EXPECT_LE(t.y, 5.f) << c.what;
+        }
+        EXPECT_EQ(Errors().size(), 1u) << c.what;
+        Object::Destroy(n);
+        Frames(1);
+    }
 }
 
 TEST_F(EatenFishTest, ShortRestIsRaisedAndBadSpeedRests) {

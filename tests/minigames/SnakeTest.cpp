@@ -111,6 +111,24 @@ TEST_F(SnakeTest, BadSpacingAndMissingTemplate) {
     EXPECT_EQ(Errors().size(), 2u);
 }
 
+// A speed that is no number or below 0 leaves the head where it is, with one error line.
+TEST_F(SnakeTest, BadSpeedKeepsTheHead) {
+    for (float speed : {NAN, -0.3f}) {
+        log->Clear();
+        Snake* s = MakeSnake();
+        s->speed = speed;
+        Frames(1);
+        const Vector3 at = s->head->GetPosition();
+        s->isGameRunning = true;
+        Frames(10);
+        EXPECT_EQ(s->head->GetPosition(), at) << speed;
+        for (int i = 0; i < s->BodyCount(); ++i) EXPECT_TRUE(std::isfinite(Pos(s->BodyAt(i)).y)) << speed;
+        EXPECT_EQ(Errors().size(), 1u) << speed;
+        Object::Destroy(s->GetNode());
+        Frames(1);
+    }
+}
+
 // Gone, the snake hears nothing more and its pooled segments go with the pools.
 TEST_F(SnakeTest, DestroyedSnakeDropsEventsAndPools) {
     Snake* s = MakeSnake();

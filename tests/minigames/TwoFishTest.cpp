@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "minigames/CatchInfo.h"
 #include "minigames/TwoFish.h"
@@ -66,6 +68,45 @@ TEST_F(TwoFishTest, EntersFromTheSide) {
         Object::Destroy(f->GetNode());
         Frames(1);
     }
+}
+
+// Flow: a fish without a skeletal animation arrives and idles there, playing its swim clip on
+// the classic animation among its children (the clip playing before stops); asked to idle
+// while it roams, it stops where it is instead of roaming on.
+TEST_F(TwoFishTest, FlowIdlesWithTheSwimClip) {
+    TwoFish* f = Fish({-13, -2});
+    Node* body = Node::Create("Body", f->GetNode()->GetTransform());
+    auto* anim = body->AddComponent<Animation>();
+    anim->playAutomatically = false;
+    for (const char* name : {"swim", "wiggle"}) {
+        auto clip = std::make_shared<AnimationClip>();
+        clip->SetLength(1.f);
+        clip->wrapMode = WrapMode::Loop;
+        anim->AddClip(clip, name);
+    }
+    ASSERT_TRUE(anim->Play("wiggle"));
+    f->ChangeState(EFishState::Enter);
+    const double t0 = Time::time();
+    while (f->curState == EFishState::Enter && Time::time() < t0 + 30) Frames(1);
+    ASSERT_EQ(f->curState, EFishState::Flow);
+    EXPECT_TRUE(anim->IsPlaying("swim"));
+    EXPECT_FALSE(anim->IsPlaying("wiggle"));
+    const Vector3 arrived = Pos(f);
+    EXPECT_NEAR(arrived.x, 17.f, 0.05f);
+    RunUntil(Time::time() + 3);
+    EXPECT_EQ(Pos(f), arrived);
+    EXPECT_TRUE(anim->IsPlaying("swim"));
+
+    f->ChangeState(EFishState::Swiming);
+    RunUntil(Time::time() + 0.5);
+    anim->Play("wiggle");
+    f->ChangeState(EFishState::Flow);
+    EXPECT_TRUE(anim->IsPlaying("swim"));
+    const Vector3 stopped = Pos(f);
+    RunUntil(Time::time() + 40);
+    EXPECT_EQ(Pos(f), stopped);
+    EXPECT_EQ(f->curState, EFishState::Flow);
+    EXPECT_TRUE(Errors().empty());
 }
 
 // A tapped catchable fish stops where it is and goes into the net only when it opens; a second
@@ -190,6 +231,33 @@ TEST_F(TwoFishTest, BadSpeedsWriteErrorLines) {
     f->tarTrans = nullptr;
     f->ChangeState(EFishState::Catching);
     EXPECT_NE(Errors().back().find("tarTrans"), std::string::npos);
+}
+
+// Nodes destroyed mid-move: a fish gone while it swims ends its moves quietly, and a catch point
+// gone before the tap leaves the fish where it is with the error line of a missing catch point.
+TEST_F(TwoFishTest, DestroyedMidMove) {
+    TwoFish* gone = Fish({-13, -2});
+    gone->ChangeState(EFishState::Enter);
+    RunUntil(Time::time() + 1);
+    Object::Destroy(gone->GetNode());
+    RunUntil(Time::time() + 25);
+    EXPECT_TRUE(heard.empty());
+
+    TwoFish* f = Fish({0, -2});
+    f->canCatch = true;
+    f->ChangeState(EFishState::Swiming);
+    RunUntil(Time::time() + 0.5);
+    Object::Destroy(net->GetNode());
+    Frames(1);
+    TapFish(f);
+    EXPECT_EQ(f->curState, EFishState::Catching);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("tarTrans"), std::string::npos);
+    EXPECT_EQ(f->tarPos, Pos(f));  // no old roaming spot taken for the net
+    Send("EvtOpenNetBag");
+    Frames(2);
+    EXPECT_FALSE(f->GetNode()->GetActiveSelf());  // shrunk away where it was
+    EXPECT_EQ(f->curState, EFishState::Over);
 }
 
 // A script starts the fish, hears the tap with its catch record and opens the net.

@@ -9,6 +9,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/sdl/SdlRenderDevice.h"
 #include "engine/render/sdl/SdlSoftPresenter.h"
+#include "engine/render/soft/SoftCpu.h"
 #include "engine/render/soft/SoftRenderDevice.h"
 
 namespace engine {
@@ -26,7 +27,8 @@ std::unique_ptr<RenderDevice> RenderDeviceFactory::Create(Platform& platform, co
     int w = platform.ScreenWidth(), h = platform.ScreenHeight();
     auto software = [&](std::unique_ptr<SoftPresenter> presenter, const char* where) -> std::unique_ptr<RenderDevice> {
         auto d = std::make_unique<SoftRenderDevice>(w, h, o.threads, std::move(presenter));
-        Log::Info(std::string("render: software rasteriser, ") + std::to_string(d->ThreadCount()) + " threads, " + where);
+        Log::Info(std::string("render: software rasteriser, ") + std::to_string(d->ThreadCount()) + " threads, " +
+                  soft::SoftCpu::Name(soft::SoftCpu::Level()) + ", " + where);
         return d;
     };
     if (platform.IsHeadless()) {

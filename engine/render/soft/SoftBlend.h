@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/render/BlendState.h"
+#include "engine/render/soft/SoftCpu.h"
 
 namespace engine::soft {
 
@@ -28,10 +29,10 @@ class SoftBlend {
 public:
     // The routine for a blend state: the common states get routines of their own (opaque,
     // alpha, premultiplied alpha, additive, multiply, erase), every other factor pair the
-    // general one.
-    static BlendProgram Compile(const BlendState& blend);
+    // general one. `simd`: the widest vector form to use (every form gives the same bytes).
+    static BlendProgram Compile(const BlendState& blend, SoftSimd simd = SoftCpu::Level());
     // The general routine for any state (tests compare the special routines with it).
-    static BlendProgram CompileGeneral(const BlendState& blend);
+    static BlendProgram CompileGeneral(const BlendState& blend, SoftSimd simd = SoftCpu::Level());
 };
 
 // Rounded x / 255 for 0 <= x <= 65025 + 255.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/render/soft/SoftCpu.h"
 #include "engine/render/soft/SoftSampler.h"
 
 namespace engine::soft {
@@ -164,7 +165,7 @@ inline void QuadColumns(const DrawVertex& tl, const DrawVertex& tr, const PixelR
 }
 
 void Grow(SoftScratch& s, int width) {
-    size_t w = static_cast<size_t>(std::max(width, 1)) + 16;  // vector loops may write a group past the span
+    size_t w = static_cast<size_t>(std::max(width, 1)) + SoftSampler::kPad;  // vector loops may write a group past the span
     if (s.span.size() < w) {
         s.span.resize(w);
         s.fill.resize(w);
@@ -172,6 +173,15 @@ void Grow(SoftScratch& s, int width) {
         s.col1.resize(w);
         s.colFrac.resize(w);
     }
+}
+
+// The row's source pixels after the call's row hook, if it has one (they are then in the
+// scratch span, which the hook may change).
+inline const uint32_t* Hooked(const SoftCall& call, const uint32_t* src, int x0, int y, int n, SoftScratch& sc) {
+    if (!call.rowHook.fn) return src;
+    if (src != sc.span.data()) std::memcpy(sc.span.data(), src, static_cast<size_t>(n) * 4);
+    call.rowHook.fn(call.rowHook.context, x0, y, n, sc.span.data());
+    return sc.span.data();
 }
 
 void DrawQuad(const SoftImage& target, const SoftCall& call, const SoftImage& tex, const DrawVertex* vs,
@@ -186,7 +196,8 @@ void DrawQuad(const SoftImage& target, const SoftCall& call, const SoftImage& te
     BlendSpanFn blend = call.blend.span;
     if (!tex.pixels) {
         SoftSampler::Fill(sc.fill.data(), n, tint);
-        for (int y = row0; y < row1; ++y) blend(target.pixels + static_cast<size_t>(y) * stride + x0, sc.fill.data(), n, call.blend);
+        for (int y = row0; y < row1; ++y)
+            blend(target.pixels + static_cast<size_t>(y) * stride + x0, Hooked(call, sc.fill.data(), x0, y, n, sc), n, call.blend);
         return;
     }
     // Texel coordinates are affine in x alone and in y alone: one table of columns for the
@@ -197,14 +208,22 @@ void DrawQuad(const SoftImage& target, const SoftCall& call, const SoftImage& te
     double oy = static_cast<double>(tl.v) * tex.height - (static_cast<double>(tl.y) - 0.5) * sy;
     bool bilinear = call.bilinear;
     bool contiguous = true;
-    for (int i = 0; i < n; ++i) {
-        float u = static_cast<float>(ox + sx * (x0 + i));
-        if (bilinear) SoftSampler::BilinearTap(u - 0.5f, tex.width, sc.col0[i], sc.col1[i], sc.colFrac[i]);
-        else sc.col0[i] = SoftSampler::NearestTap(u, tex.width), sc.colFrac[i] = 0;
-        contiguous &= sc.col0[i] == sc.col0[0] + i && sc.colFrac[i] == 0;
-    }
     bool sharp = true;  // every column weight 0: the bilinear read is the nearest one
-    for (int i = 0; i < n && sharp; ++i) sharp = sc.colFrac[i] == 0;
+    // Drawn 1:1 with pixel centres on texel centres (pictures, full-screen quads): the columns
+    // are the texture's own, one after the other, as the table below would find; a band
+    // then needs no table.
+    double firstTexel = ox + sx * x0 - 0.5;
+    if (sx == 1.0 && firstTexel == std::floor(firstTexel) && firstTexel >= 0 && firstTexel + n <= tex.width) {
+        sc.col0[0] = static_cast<int32_t>(firstTexel);
+    } else {
+        for (int i = 0; i < n; ++i) {
+            float u = static_cast<float>(ox + sx * (x0 + i));
+            if (bilinear) SoftSampler::BilinearTap(u - 0.5f, tex.width, sc.col0[i], sc.col1[i], sc.colFrac[i]);
+            else sc.col0[i] = SoftSampler::NearestTap(u, tex.width), sc.colFrac[i] = 0;
+            contiguous &= sc.col0[i] == sc.col0[0] + i && sc.colFrac[i] == 0;
+        }
+        for (int i = 0; i < n && sharp; ++i) sharp = sc.colFrac[i] == 0;
+    }
     const size_t tw = static_cast<size_t>(tex.width);
     for (int y = row0; y < row1; ++y) {
         float v = static_cast<float>(oy + sy * y);
@@ -230,7 +249,7 @@ void DrawQuad(const SoftImage& target, const SoftCall& call, const SoftImage& te
             SoftSampler::Modulate(sc.span.data(), n, tint);
             src = sc.span.data();
         }
-        blend(target.pixels + static_cast<size_t>(y) * stride + x0, src, n, call.blend);
+        blend(target.pixels + static_cast<size_t>(y) * stride + x0, Hooked(call, src, x0, y, n, sc), n, call.blend);
     }
 }
 
@@ -262,6 +281,50 @@ inline Edge EdgeOf(int64_t xa, int64_t ya, int64_t xb, int64_t yb) {
     e.bias = topLeft ? 0 : 1;
     return e;
 }
+
+// One edge's bound on successive rows. With step = a * kOne and need(y) = bias - E(0, y), a
+// pixel x is inside when step * x >= need(y); need falls by d = b * kOne per row. For step > 0
+// the row's first pixel inside is x = ceil(need / step), kept with slack = step * x - need in
+// [0, step); for step < 0 its last is x = floor(-need / -step), kept with the remainder of
+// that division. Either way one row on moves x by the quotient of d and |step| and carries
+// the remainder, which gives the bound a division per row would give.
+struct EdgeWalk {
+    int kind = 0;  // 1: bounds on the left, -1: on the right, 0: horizontal
+    int64_t x = 0, rem = 0, s = 1, dq = 0, dr = 0;
+
+    static EdgeWalk Start(const Edge& e, int row) {
+        EdgeWalk w;
+        int64_t step = e.a * kOne, d = e.b * kOne;
+        int64_t need = e.bias - (e.k0 + d * row);
+        if (step == 0) {  // x holds bias - E, falling by d a row
+            w.x = need;
+            w.dq = d;
+            return w;
+        }
+        w.kind = step > 0 ? 1 : -1;
+        w.s = step > 0 ? step : -step;
+        w.dq = FloorDiv(d, w.s);
+        w.dr = d - w.dq * w.s;
+        if (step > 0) {
+            w.x = CeilDiv(need, w.s);
+            w.rem = w.s * w.x - need;
+        } else {
+            w.x = FloorDiv(-need, w.s);
+            w.rem = -need - w.s * w.x;
+        }
+        return w;
+    }
+    void Next() {
+        if (kind == 0) {
+            x -= dq;
+            return;
+        }
+        rem += dr;
+        int64_t carry = rem >= s ? 1 : 0;
+        rem -= carry * s;
+        x += kind > 0 ? -(dq + carry) : dq + carry;
+    }
+};
 
 // A triangle, or a convex quad of one affine mapping (`corners` 3 or 4): the pixels whose
 // centres are inside every edge.
@@ -298,37 +361,39 @@ void DrawTriangle(const SoftImage& target, const SoftCall& call, const SoftImage
         pu = PlaneOf(a, b, c, double(a->u) * tex.width, double(b->u) * tex.width, double(c->u) * tex.width, det);
         pv = PlaneOf(a, b, c, double(a->v) * tex.height, double(b->v) * tex.height, double(c->v) * tex.height, det);
     }
+    // Bilinear rows in fixed point straight away when every texel coordinate of the primitive
+    // fits (they lie between its corners' values): the bytes BilinearRow gives, without its
+    // checks on every row.
+    bool fixedRows = false;
+    int32_t dufx = 0, dvfx = 0;
+    const SoftSimd simd = SoftCpu::Level();
+    if (tex.pixels && call.bilinear) {
+        double ulo = 1e300, uhi = -1e300, vlo = 1e300, vhi = -1e300;
+        for (int q = 0; q < corners; ++q) {
+            double u = double(cv[q]->u) * tex.width, v = double(cv[q]->v) * tex.height;
+            ulo = std::min(ulo, u), uhi = std::max(uhi, u), vlo = std::min(vlo, v), vhi = std::max(vhi, v);
+        }
+        constexpr double kSafe = SoftSampler::kFits - 64;  // room for rounding and the half-texel shift
+        fixedRows = ulo > -kSafe && uhi < kSafe && vlo > -kSafe && vhi < kSafe;
+        dufx = SoftSampler::RoundFix(float(pu.dx));
+        dvfx = SoftSampler::RoundFix(float(pv.dx));
+    }
     int cx0 = call.clip.x, cx1 = call.clip.x + call.clip.w;  // [cx0, cx1)
     if (!tex.pixels && flat) SoftSampler::Fill(sc.fill.data(), cx1 - cx0, ca);
     const size_t stride = static_cast<size_t>(target.width);
-    int64_t k[4];
-    double inv[4] = {};
-    for (int i = 0; i < corners; ++i) {
-        k[i] = e[i].k0 + e[i].b * kOne * row0;
-        if (e[i].a != 0) inv[i] = 1.0 / static_cast<double>(e[i].a * kOne);
-    }
+    // Each edge's bound walked down the rows exactly in integers: where E(x, y) >= bias
+    // starts (edges with a > 0) or ends (a < 0) on row y, kept with the remainder of its
+    // division, so a row costs a few additions per edge.
+    EdgeWalk walk[4];
+    for (int i = 0; i < corners; ++i) walk[i] = EdgeWalk::Start(e[i], row0);
     for (int y = row0; y < row1; ++y) {
         int64_t lo = cx0, hi = cx1 - 1;
         for (int i = 0; i < corners; ++i) {
-            // Pixels x with step * x >= need: an estimate from the reciprocal, made exact in
-            // integers (only within the clip, so the correction takes a step or two).
-            int64_t step = e[i].a * kOne, need = e[i].bias - k[i];
-            k[i] += e[i].b * kOne;
-            if (step == 0) {
-                if (need > 0) hi = lo - 1;
-                continue;
-            }
-            double q = std::clamp(static_cast<double>(need) * inv[i], double(cx0 - 2), double(cx1 + 1));
-            int64_t x = static_cast<int64_t>(q);
-            if (step > 0) {  // the first x inside
-                while (x > cx0 - 1 && step * (x - 1) >= need) --x;
-                while (x <= cx1 && step * x < need) ++x;
-                lo = std::max(lo, x);
-            } else {  // the last x inside
-                while (x < cx1 && step * (x + 1) >= need) ++x;
-                while (x >= cx0 && step * x < need) --x;
-                hi = std::min(hi, x);
-            }
+            EdgeWalk& w = walk[i];
+            if (w.kind > 0) lo = std::max(lo, w.x);
+            else if (w.kind < 0) hi = std::min(hi, w.x);
+            else if (w.x > 0) hi = lo - 1;  // a horizontal edge: w.x holds bias - E
+            w.Next();
         }
         if (lo > hi) continue;
         int x0 = static_cast<int>(lo), n = static_cast<int>(hi - lo + 1);
@@ -336,7 +401,10 @@ void DrawTriangle(const SoftImage& target, const SoftCall& call, const SoftImage
         if (tex.pixels) {
             float u0 = static_cast<float>(pu.at + pu.dx * x0 + pu.dy * y) - shift;
             float v0 = static_cast<float>(pv.at + pv.dx * x0 + pv.dy * y) - shift;
-            if (call.bilinear)
+            if (fixedRows)
+                SoftSampler::BilinearFixed(tex, SoftSampler::FloorFix(u0), SoftSampler::FloorFix(v0), dufx, dvfx, n,
+                                           sc.span.data(), true, simd);
+            else if (call.bilinear)
                 SoftSampler::BilinearRow(tex, u0, float(pu.dx), v0, float(pv.dx), n, sc.span.data(), true);
             else
                 SoftSampler::NearestRow(tex, u0, float(pu.dx), v0, float(pv.dx), n, sc.span.data());
@@ -369,7 +437,7 @@ void DrawTriangle(const SoftImage& target, const SoftCall& call, const SoftImage
             }
             src = out;
         }
-        call.blend.span(target.pixels + static_cast<size_t>(y) * stride + x0, src, n, call.blend);
+        call.blend.span(target.pixels + static_cast<size_t>(y) * stride + x0, Hooked(call, src, x0, y, n, sc), n, call.blend);
     }
 }
 
@@ -414,7 +482,7 @@ void SoftRasterizer::DrawBand(const SoftImage& target, const SoftCall& call, con
     if (call.clear) {
         for (int y = y0; y < y1; ++y) {
             uint32_t* row = target.pixels + static_cast<size_t>(y) * static_cast<size_t>(target.width) + call.clip.x;
-            std::fill(row, row + call.clip.w, call.clearColor);
+            SoftSampler::Fill(row, call.clip.w, call.clearColor);
         }
         return;
     }

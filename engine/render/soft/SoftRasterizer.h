@@ -33,6 +33,13 @@ struct SoftPrim {
     bool convex4 = false;  // two triangles of one affine mapping making a convex quad (rotated sprites)
 };
 
+// Called with each row's source pixels just before they are blended (x0, y: the row's first
+// target pixel); it may change them, e.g. scale their alpha by a mask's coverage.
+struct SoftRowHook {
+    void (*fn)(const void* context, int x0, int y, int n, uint32_t* px) = nullptr;
+    const void* context = nullptr;
+};
+
 // One call as queued: a clear, or triangles of one texture and blend state.
 struct SoftCall {
     bool clear = false;
@@ -43,6 +50,11 @@ struct SoftCall {
     PixelRect clip;  // inside the target
     uint32_t firstVertex = 0;
     uint32_t firstPrim = 0, primCount = 0;
+    SoftRowHook rowHook;
+    // As queued by the device, before its primitives are prepared: the call's vertices (from
+    // firstVertex) and a run of its indices.
+    uint32_t vertexCount = 0;
+    uint32_t firstIndex = 0, indexCount = 0;
 };
 
 // A worker's buffers, grown on first use and kept.

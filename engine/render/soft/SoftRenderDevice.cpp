@@ -78,12 +78,15 @@ void SoftRenderDevice::DrawTriangles(Texture* texture, const BlendState& blend, 
     call.bilinear = bilinear && texture;
     call.clip = clip;
     call.firstVertex = static_cast<uint32_t>(vertices_.size());
-    call.firstPrim = static_cast<uint32_t>(prims_.size());
-    int prims = soft::SoftRasterizer::Prepare(vertices, vertexCount, indices, indexCount, clip, prims_);
-    if (prims == 0) return;
-    call.primCount = static_cast<uint32_t>(prims);
+    call.vertexCount = static_cast<uint32_t>(vertexCount);
     vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
-    calls_.push_back(call);
+    // Runs of whole quads (six indices), so the pairs that make one stay together.
+    for (int first = 0; first + 3 <= indexCount; first += kCallIndices) {
+        call.firstIndex = static_cast<uint32_t>(indices_.size());
+        call.indexCount = static_cast<uint32_t>(std::min(kCallIndices, indexCount - first));
+        indices_.insert(indices_.end(), indices + first, indices + first + call.indexCount);
+        calls_.push_back(call);
+    }
 }
 
 int64_t SoftRenderDevice::Upload(Texture& texture) {
@@ -93,13 +96,27 @@ int64_t SoftRenderDevice::Upload(Texture& texture) {
     return area;
 }
 
+void SoftRenderDevice::PrepareTask(void* self, int index, int) {
+    auto* d = static_cast<SoftRenderDevice*>(self);
+    soft::SoftCall& call = d->calls_[static_cast<size_t>(index)];
+    std::vector<soft::SoftPrim>& prims = d->prims_[static_cast<size_t>(index)];
+    prims.clear();
+    call.firstPrim = 0;
+    if (call.clear || call.primCount == 0) return;  // a clear, or a texture that lost its pixels
+    call.primCount = static_cast<uint32_t>(soft::SoftRasterizer::Prepare(
+        d->vertices_.data() + call.firstVertex, static_cast<int>(call.vertexCount), d->indices_.data() + call.firstIndex,
+        static_cast<int>(call.indexCount), call.clip, prims));
+}
+
 void SoftRenderDevice::DrawBandTask(void* self, int band, int worker) {
     auto* d = static_cast<SoftRenderDevice*>(self);
     int y0 = band * d->bandHeight_, y1 = std::min(d->flushTarget_.height, y0 + d->bandHeight_);
     soft::SoftScratch& scratch = d->scratch_[static_cast<size_t>(worker)];
-    for (size_t i = 0; i < d->calls_.size(); ++i)
+    for (size_t i = 0; i < d->calls_.size(); ++i) {
+        if (d->calls_[i].primCount == 0 && !d->calls_[i].clear) continue;
         soft::SoftRasterizer::DrawBand(d->flushTarget_, d->calls_[i], d->callTextures_[i], d->vertices_.data(),
-                                       d->prims_.data(), y0, y1, scratch);
+                                       d->prims_[i].data(), y0, y1, scratch);
+    }
 }
 
 void SoftRenderDevice::Flush() {
@@ -108,6 +125,7 @@ void SoftRenderDevice::Flush() {
     if (img) {
         flushTarget_ = {reinterpret_cast<uint32_t*>(img->Data()), img->Width(), img->Height()};
         callTextures_.resize(calls_.size());
+        if (prims_.size() < calls_.size()) prims_.resize(calls_.size());
         PixelRect touched;
         for (size_t i = 0; i < calls_.size(); ++i) {
             const Texture* t = calls_[i].texture;
@@ -116,19 +134,25 @@ void SoftRenderDevice::Flush() {
                                    ? soft::SoftImage{const_cast<uint32_t*>(reinterpret_cast<const uint32_t*>(t->Pixels().Data())),
                                                      t->Width(), t->Height()}
                                    : soft::SoftImage{};
-            if (t && !callTextures_[i].pixels) calls_[i].primCount = 0;
+            calls_[i].primCount = t && !callTextures_[i].pixels ? 0 : 1;  // 0: nothing to draw
             calls_[i].clip = calls_[i].clip.Intersect({0, 0, img->Width(), img->Height()});  // resized meanwhile
-            touched = touched.Union(calls_[i].clip);
         }
-        // Bands of a few rows each, several per thread so uneven bands even out.
+        pool_.Run(static_cast<int>(calls_.size()), &SoftRenderDevice::PrepareTask, this);
+        for (const soft::SoftCall& call : calls_)
+            if (call.clear || call.primCount > 0) touched = touched.Union(call.clip);
+        // Bands of a few rows each, several per thread so uneven bands even out, and small
+        // enough that a band's rows stay in a core's cache while the queue is drawn over them
+        // (sprites lie anywhere, so a band as tall as the screen would go to memory for every
+        // row of every sprite).
         int threads = pool_.ThreadCount();
-        bandHeight_ = threads == 1 ? img->Height() : std::max(8, (img->Height() + threads * 4 - 1) / (threads * 4));
+        const int cachedRows = std::max(8, kBandBytes / std::max(1, img->Width() * 4));
+        bandHeight_ = std::max(8, std::min(cachedRows, (img->Height() + threads * 4 - 1) / (threads * 4)));
         int bands = (img->Height() + bandHeight_ - 1) / bandHeight_;
         pool_.Run(bands, &SoftRenderDevice::DrawBandTask, this);
         if (target_) target_->MarkDirty(touched);
     }
     calls_.clear();
-    prims_.clear();
+    indices_.clear();
     vertices_.clear();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The render device of our own software rasteriser. Draw calls are checked and queued on the
 // calling thread; the queue is drawn when the target changes, pixels are read, the frame ends
-// or is presented: the target's rows are split into bands that the worker pool draws in
-// parallel, each band running through the whole queue in order. Render textures are drawn
+// or is presented: the worker pool first splits the queued calls into primitives, then the
+// target's rows are split into bands that the pool draws in parallel, each band running
+// through the whole queue in order. Render textures are drawn
 // into directly (their CPU pixels are the device's copy), textures are read where they are.
 //
 // Headless runs use it, and windows whose SDL renderer is the software one: the frame then
@@ -45,14 +46,21 @@ public:
 private:
     Bitmap* TargetImage();
     PixelRect TargetRect();
+    static void PrepareTask(void* self, int call, int worker);
     static void DrawBandTask(void* self, int band, int worker);
+    // Indices a queued call holds at most; a longer draw is queued as several calls, so the
+    // primitives of a big batch are prepared by several workers.
+    static constexpr int kCallIndices = 6 * 128;
+    // Bytes of target rows a band should hold at most.
+    static constexpr int kBandBytes = 128 * 1024;
 
     Bitmap screen_;
     RenderTexture* target_ = nullptr;
     bool clipped_ = false;
     PixelRect clip_;
     std::vector<DrawVertex> vertices_;
-    std::vector<soft::SoftPrim> prims_;
+    std::vector<int> indices_;
+    std::vector<std::vector<soft::SoftPrim>> prims_;  // per queued call, kept for their capacity
     std::vector<soft::SoftCall> calls_;
     std::vector<soft::SoftImage> callTextures_;
     std::vector<soft::SoftScratch> scratch_;

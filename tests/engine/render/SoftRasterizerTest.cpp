@@ -10,6 +10,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SoftRaster.h"
 #include "engine/render/soft/SoftBlend.h"
+#include "engine/render/soft/SoftCpu.h"
 #include "engine/render/soft/SoftRenderDevice.h"
 #include "engine/render/soft/SoftSampler.h"
 
@@ -55,7 +56,7 @@ TEST(SoftBlendTest, RoutinesMatchTheBlendFormula) {
         BlendState::FromFactors(7, 8), BlendState::FromFactors(2, 3), {F::SrcAlphaSaturate, F::One, F::One, F::Zero},
     };
     std::mt19937 rng(3);
-    std::vector<uint32_t> src(23), dst(23);
+    std::vector<uint32_t> src(37), dst(37);
     for (auto& p : src) p = rng();
     for (auto& p : dst) p = rng();
     src[0] = Word(10, 20, 30, 0);     // transparent
@@ -73,6 +74,21 @@ TEST(SoftBlendTest, RoutinesMatchTheBlendFormula) {
             for (int c = 0; c < 4; ++c) {
                 EXPECT_NEAR(s[c], w[c], 2.5f / 255) << special.name << " pixel " << i << " channel " << c;
                 EXPECT_NEAR(q[c], w[c], 2.5f / 255) << "general " << int(b.src) << "," << int(b.dst) << " pixel " << i;
+            }
+        }
+        // Every vector form this processor runs gives the scalar form's bytes, on spans of every
+        // length up to two vector groups of the widest form (their masked or scalar tails).
+        using soft::SoftSimd;
+        for (int level = int(SoftSimd::Sse2); level <= int(soft::SoftCpu::Detected()); ++level) {
+            for (bool generalForm : {false, true}) {
+                auto compile = generalForm ? &soft::SoftBlend::CompileGeneral : &soft::SoftBlend::Compile;
+                soft::BlendProgram scalar = compile(b, SoftSimd::Scalar), vec = compile(b, SoftSimd(level));
+                for (int n = 1; n <= int(src.size()); ++n) {
+                    std::vector<uint32_t> want = dst, got = dst;
+                    scalar.span(want.data(), src.data(), n, scalar);
+                    vec.span(got.data(), src.data(), n, vec);
+                    EXPECT_EQ(got, want) << vec.name << " " << soft::SoftCpu::Name(SoftSimd(level)) << " span " << n;
+                }
             }
         }
     }
@@ -270,8 +286,8 @@ TEST(SoftRasterizerTest, BadInputDrawsNothing) {
     EXPECT_EQ(d.Width(), 16);
 }
 
-// The vector form of a bilinear row (where the processor has one) gives the bytes of the
-// one-pixel form, inside the texture and clamped at all four edges.
+// The vector forms of a bilinear row (those the processor has) give the bytes of the scalar
+// one-pixel form, inside the texture and clamped at all four edges, on rows with short tails.
 TEST(SoftRasterizerTest, BilinearRowMatchesPixelByPixel) {
     std::mt19937 rng(9);
     std::vector<uint32_t> texels(7 * 5);
@@ -280,13 +296,110 @@ TEST(SoftRasterizerTest, BilinearRowMatchesPixelByPixel) {
     struct Row {
         float u0, du, v0, dv;
     } rows[] = {{-3.25f, 0.375f, -2.5f, 0.25f}, {9.5f, -0.4375f, 6.0f, -0.3125f}, {0.5f, 0.125f, 2.75f, 0}, {-1, 0, -1, 0.5f}};
-    for (const Row& r : rows) {
-        const int n = 37;
-        std::vector<uint32_t> row(n), one(1);
-        soft::SoftSampler::BilinearRow(tex, r.u0, r.du, r.v0, r.dv, n, row.data());
-        for (int i = 0; i < n; ++i) {
-            soft::SoftSampler::BilinearRow(tex, r.u0 + r.du * i, 0, r.v0 + r.dv * i, 0, 1, one.data());
-            EXPECT_EQ(row[i], one[0]) << "u0 " << r.u0 << " pixel " << i;
+    for (int level = int(soft::SoftSimd::Scalar); level <= int(soft::SoftCpu::Detected()); ++level)
+        for (const Row& r : rows)
+            for (int n : {37, 16, 9, 3}) {
+                std::vector<uint32_t> row(n + 1, 0xdeadbeef), one(1);
+                soft::SoftCpu::SetLimit(soft::SoftSimd(level));
+                soft::SoftSampler::BilinearRow(tex, r.u0, r.du, r.v0, r.dv, n, row.data());
+                EXPECT_EQ(row[n], 0xdeadbeef) << "wrote past the row";
+                soft::SoftCpu::SetLimit(soft::SoftSimd::Scalar);
+                for (int i = 0; i < n; ++i) {
+                    soft::SoftSampler::BilinearRow(tex, r.u0 + r.du * i, 0, r.v0 + r.dv * i, 0, 1, one.data());
+                    EXPECT_EQ(row[i], one[0]) << soft::SoftCpu::Name(soft::SoftSimd(level)) << " u0 " << r.u0 << " pixel " << i;
+                }
+            }
+    // A row of one pixel ignores its step, however large (its fixed-point form is clamped).
+    for (int level = int(soft::SoftSimd::Scalar); level <= int(soft::SoftCpu::Detected()); ++level) {
+        soft::SoftCpu::SetLimit(soft::SoftSimd(level));
+        uint32_t big = 0, none = 1;
+        soft::SoftSampler::BilinearRow(tex, 2.25f, 3e12f, 1.5f, -3e12f, 1, &big);
+        soft::SoftSampler::BilinearRow(tex, 2.25f, 0, 1.5f, 0, 1, &none);
+        EXPECT_EQ(big, none) << soft::SoftCpu::Name(soft::SoftSimd(level));
+    }
+    soft::SoftCpu::SetLimit(soft::SoftSimd::Avx512);
+}
+
+// Nearest reads of a row in their vector form give the one-pixel form's bytes: steps in any
+// direction, clamped at all four edges, NaN coordinates, rows with a short tail.
+TEST(SoftRasterizerTest, NearestRowMatchesPixelByPixel) {
+    std::mt19937 rng(11);
+    std::vector<uint32_t> texels(9 * 6);
+    for (auto& t : texels) t = rng();
+    soft::SoftImage tex{texels.data(), 9, 6};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Row {
+        float u0, du, v0, dv;
+    } rows[] = {{-3.25f, 0.375f, -2.5f, 0.25f}, {11.5f, -0.4375f, 7.0f, -0.3125f}, {0.5f, 1, 2.75f, 0},
+                {nan, 0.5f, 1, nan},         {0.99f, 0.001f, 5.999f, 0.0001f}};
+    for (const Row& r : rows)
+        for (int n : {1, 7, 8, 29}) {
+            std::vector<uint32_t> want(n), got(n + 1, 0xdeadbeef);
+            soft::SoftCpu::SetLimit(soft::SoftSimd::Scalar);
+            soft::SoftSampler::NearestRow(tex, r.u0, r.du, r.v0, r.dv, n, want.data());
+            soft::SoftCpu::SetLimit(soft::SoftSimd::Avx512);
+            soft::SoftSampler::NearestRow(tex, r.u0, r.du, r.v0, r.dv, n, got.data());
+            EXPECT_EQ(got[n], 0xdeadbeef) << "wrote past the row";
+            got.resize(n);
+            EXPECT_EQ(got, want) << "u0 " << r.u0 << " n " << n;
         }
+}
+
+// CPU painting into a render texture and the device draw the same bytes for the same quad
+// (one set of routines): bilinear and nearest, tinted, with the general factor-pair routine,
+// and rotated (the triangle path); and painting reports the rectangle it touched.
+TEST(SoftRasterizerTest, PaintingDrawsWhatTheDeviceDraws) {
+    std::mt19937 rng(5);
+    Texture brush(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) brush.EditPixels().Set(x, y, rng());
+    struct Case {
+        BlendState blend;
+        FilterMode filter;
+        uint32_t tint;
+        float angle;
+    } cases[] = {{BlendState::Alpha(), FilterMode::Bilinear, 0xffffffff, 0},
+                 {BlendState::Alpha(), FilterMode::Point, 0x80ff40c0, 0},
+                 {BlendState::FromFactors(7, 8), FilterMode::Bilinear, 0xffffffff, 0},
+                 {BlendState::Additive(), FilterMode::Bilinear, 0xc0c0c0ff, 0.4f}};
+    for (const Case& c : cases) {
+        brush.filterMode = c.filter;
+        Bitmap ground(24, 20);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 24; ++x) ground.Set(x, y, rng());
+        // The quad's corners: 3.25..17.5 x 2.5..13.75, turned about its centre.
+        float cx = 10.375f, cy = 8.125f, hw = 7.125f, hh = 5.625f, cs = std::cos(c.angle), sn = std::sin(c.angle);
+        float xs[4] = {-hw, hw, hw, -hw}, ys[4] = {-hh, -hh, hh, hh}, us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+        DrawVertex dv[4];
+        RasterVertex rv[4];
+        Color tint = ColorOfWord(soft::PackRgba(c.tint >> 24, (c.tint >> 16) & 255, (c.tint >> 8) & 255, c.tint & 255));
+        for (int k = 0; k < 4; ++k) {
+            float x = cx + xs[k] * cs - ys[k] * sn, y = cy + xs[k] * sn + ys[k] * cs;
+            dv[k] = V(x, y, us[k], vs[k], c.tint);
+            rv[k] = {x, y, us[k], 1 - vs[k], tint};
+        }
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+
+        SoftRenderDevice d(24, 20, 1);
+        RenderTexture onDevice(24, 20), painted(24, 20);
+        onDevice.EditPixels() = ground;
+        painted.EditPixels() = ground;
+        d.SetTarget(&onDevice);
+        d.DrawTriangles(&brush, c.blend, c.filter != FilterMode::Point, dv, 4, idx, 6);
+        d.Flush();
+        painted.ClearDirty();
+        painted.DrawTriangles(rv, idx, &brush, c.blend);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 24; ++x)
+                ASSERT_EQ(painted.Pixels().At(x, y), onDevice.Pixels().At(x, y)) << "pixel " << x << "," << y << " angle " << c.angle;
+        // Everything that changed lies inside the reported rectangle.
+        PixelRect dirty = painted.Dirty();
+        int changed = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 24; ++x)
+                if (painted.Pixels().At(x, y) != ground.At(x, y) && ++changed) {
+                    EXPECT_TRUE(x >= dirty.x && x < dirty.x + dirty.w && y >= dirty.y && y < dirty.y + dirty.h) << x << "," << y;
+                }
+        EXPECT_GT(changed, 100) << "angle " << c.angle;
     }
 }
