@@ -1,7 +1,6 @@
 #include "drawing/DrawController.h"
 
 #include "boot/RunEnv.h"
-#include "drawing/BoardTip.h"
 #include "drawing/Painter.h"
 #include "engine/core/Node.h"
 #include "engine/core/Transform.h"
@@ -10,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "services/UiMgr.h"
 
 namespace {
 std::string DrawControllerTip(const char* verdict, int number) { return std::string("书写<") + std::to_string(number) + ">" + verdict; }
@@ -73,10 +73,10 @@ void DrawController::OnTick() {
     }
     if (engine::Input::GetMouseButtonUp(0) && _isMouseDown) {
         if (checkId < static_cast<int>(ways.size())) {
-            BoardTip::Show(DrawControllerTip("失败", number), 0);
+            UiMgr::ShowTip(DrawControllerTip("失败", number), 0);
             p->ClearCanvas();
         } else {
-            BoardTip::Show(DrawControllerTip("成功", number), 0);
+            UiMgr::ShowTip(DrawControllerTip("成功", number), 0);
         }
         p->EndDraw();
         _isMouseDown = false;

@@ -319,3 +319,17 @@ PixelRect PaintBlend::Capsule(engine::Bitmap& target, engine::Vector2 a, engine:
     if (tx1 < tx0) return {};
     return {tx0, ty0, tx1 - tx0 + 1, ty1 - ty0 + 1};
 }
+
+void PaintBlend::CoverageMix(uint8_t* out, const uint8_t* from, const uint8_t* to, int t) {
+    t = t < 0 ? 0 : t > 255 ? 255 : t;
+    const int wf = from[3] * (255 - t), wt = to[3] * t;  // premultiplying weights
+    const int total = wf + wt;
+    if (total == 0) {
+        out[0] = out[1] = out[2] = out[3] = 0;
+        return;
+    }
+    uint8_t mixed[4];
+    for (int c = 0; c < 3; ++c) mixed[c] = static_cast<uint8_t>((from[c] * wf + to[c] * wt + total / 2) / total);
+    mixed[3] = static_cast<uint8_t>((total + 127) / 255);
+    for (int c = 0; c < 4; ++c) out[c] = mixed[c];
+}

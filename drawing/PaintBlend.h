@@ -58,4 +58,8 @@ public:
     static void BlendRect(uint8_t* dst, size_t dstStride, const uint8_t* src, const uint8_t* mul, size_t srcStride, int bytes, int rows);
     // Blends `colour` over dst with full factors (channels 0..1), written back as bytes.
     static void BlendPixel(uint8_t* dst, const engine::Color& colour, const engine::BlendState& blend);
+    // The coverage step of canvases: out = from + (to - from) * t / 255 on premultiplied
+    // colours, stored straight (a soft edge over a transparent pixel keeps its colour instead
+    // of darkening toward black). `out` may be `from` or `to`.
+    static void CoverageMix(uint8_t* out, const uint8_t* from, const uint8_t* to, int t);
 };

@@ -38,7 +38,6 @@ PixelRect PainterCanvasComposite(RenderTexture& target, const Texture* tex, cons
                                  const Material* mat) {
     PixelRect r = dst.Intersect({0, 0, target.Width(), target.Height()});
     if (r.Empty()) return {};
-    const Color tint = mat->GetMainColor();
     const float alphaScale = PainterMatFloat(mat, "_Alpha", 1);
     const Texture* mask = mat->GetTexture("_MaskTex");
     const engine::BlendState blend = mat->GetBlend();
@@ -50,14 +49,14 @@ PixelRect PainterCanvasComposite(RenderTexture& target, const Texture* tex, cons
             const float u = (x - dst.x + 0.5f) / dst.w;
             const float m = tex ? tex->GetPixelBilinear(u, v).a : 1.f;
             if (m <= 0) continue;
-            Color s = (source ? source->GetPixelBilinear(u, v) : Color::White()) * tint;
+            // A canvas's "_Color" is what shows where nothing is painted, not a tint.
+            Color s = source ? source->GetPixelBilinear(u, v) : Color::White();
             s.a *= alphaScale;
             if (mask) s.a *= mask->GetPixelBilinear(u, v).a;
             uint8_t* p = row + static_cast<size_t>(x) * 4;
             uint8_t before[4] = {p[0], p[1], p[2], p[3]};
             PaintBlend::BlendPixel(p, s, blend);
-            if (m < 1)
-                for (int c = 0; c < 4; ++c) p[c] = static_cast<uint8_t>(std::lround(before[c] + (p[c] - before[c]) * m));
+            if (m < 1) PaintBlend::CoverageMix(p, before, p, static_cast<int>(std::lround(m * 255)));
         }
     }
     target.MarkDirty(r);
@@ -117,7 +116,8 @@ RenderTexture* Painter::MakeRenderTexture() {
     const int w = std::clamp(m_renderTexWidth, 1, engine::Bitmap::kMaxSide);
     const int h = std::clamp(m_renderTexHeight, 1, engine::Bitmap::kMaxSide);
     auto rt = std::make_shared<RenderTexture>(w, h);
-    rt->filterMode = engine::FilterMode::Bilinear;
+    // Mip levels are asked for through the filter mode; the render devices sample one level.
+    rt->filterMode = m_renderTexMipmap ? engine::FilterMode::Trilinear : engine::FilterMode::Bilinear;
     ownTextures_.push_back(rt);
     return rt.get();
 }
@@ -130,6 +130,8 @@ void Painter::OnStart() {
 
 void Painter::OnDestroy() {
     display_.reset();
+    composed_.reset();
+    shown_ = nullptr;
     ownTextures_.clear();
 }
 
@@ -168,25 +170,15 @@ void Painter::Init() {
         }
         ApplyEraseSettings();
     }
-    ShowOnNode();
+    shown_ = nullptr;
+    ShowOnNode(m_rt.Get());
+    UpdateDisplay();
     if (isShowSource)
         ShowTexture(m_sourceTex.Get());
     else
         ResetCanvas(m_rt.Get());
 }
 
-void Painter::ShowOnNode() {
-    engine::Node* node = GetNode();
-    if (m_isUiCanvas) {
-        if (auto* raw = node->GetComponent<engine::RawImage>()) raw->SetTexture(m_rt.Get());
-        return;
-    }
-    // A sprite painter shows its layer as the sprite of its renderer, centred, 100 px per unit.
-    if (auto* sr = node->GetComponent<engine::SpriteRenderer>(); sr && m_rt) {
-        display_ = engine::Sprite::Create(m_rt.Get(), engine::Rect(0, 0, static_cast<float>(m_rt->Width()), static_cast<float>(m_rt->Height())));
-        sr->SetSprite(display_.get());
-    }
-}
 
 bool Painter::Intersect(const engine::Rect& a, const engine::Rect& b) {
     return a.xMax() > b.xMin() && a.xMin() < b.xMax() && a.yMin() < b.yMax() && a.yMax() > b.yMin();
@@ -287,11 +279,13 @@ void Painter::ClickDraw(const Vector3& screenPosOrUV, engine::Camera* camera, Te
     if (!(penScale > 0)) penScale = 1;
     Vector2 uv;
     if (!SpriteHitPoint2UV(screenPosOrUV, uv, camera, posIsInRectangle)) return;
-    if (!(uv.x >= 0 && uv.x < 1 && uv.y >= 0 && uv.y < 1)) return;
+    // Inside the unit texture square m_uv, its far edges excluded.
+    if (!(uv.x >= m_uv.xMin() && uv.x < m_uv.xMax() && uv.y >= m_uv.yMin() && uv.y < m_uv.yMax())) return;
     if (penMat) penMat->SetMainColor(m_penColor);
     const Vector2 px(uv.x * rt->Width(), rt->Height() - uv.y * rt->Height());
     const float pw = pen ? static_cast<float>(pen->Width()) : 1.f, ph = pen ? static_cast<float>(pen->Height()) : 1.f;
-    DrawThrough(*rt, pen, px, Vector2(pw * penScale, ph * penScale), drawMat, drawMat == penMat.Get() ? &stampCache_ : nullptr);
+    NoteChange(rt, DrawThrough(*rt, pen, px, Vector2(pw * penScale, ph * penScale), drawMat,
+                               drawMat == penMat.Get() ? &stampCache_ : nullptr));
 }
 
 void Painter::Drawing(const Vector3& screenPosOrUV, engine::Camera* camera, RenderTexture* rt, bool drawOutside,
@@ -330,7 +324,8 @@ void Painter::DrawSegment(RenderTexture& target, Vector2 from, Vector2 to, bool 
     const engine::Rect texRect(0, 0, static_cast<float>(target.Width()), static_cast<float>(target.Height()));
     if (!useVectorGraphic) {
         const float w = brushScale * (pen ? pen->Width() : 1), h = brushScale * (pen ? pen->Height() : 1);
-        StampRow(target, pen, penMat.Get(), from, to, Vector2(w, h), std::min(w, h) * drawLerpDamp, drawOutside, &stampCache_);
+        NoteChange(&target, StampRow(target, pen, penMat.Get(), from, to, Vector2(w, h), std::min(w, h) * drawLerpDamp,
+                                     drawOutside, &stampCache_));
         return;
     }
     const float r = pen ? brushScale * pen->Width() * 0.5f : brushScale;
@@ -343,7 +338,9 @@ void Painter::DrawSegment(RenderTexture& target, Vector2 from, Vector2 to, bool 
     if (c.a <= PainterMatFloat(penMat.Get(), "_Cutoff", 0) && penMat && penMat->HasProperty("_Cutoff")) return;
     target.SyncFromDevice();
     const engine::BlendState blend = penMat ? penMat->GetBlend() : engine::BlendState::Alpha();
-    target.MarkDirty(PaintBlend::Capsule(target.EditPixels(), from, to, r, c, blend));
+    const PixelRect touched = PaintBlend::Capsule(target.EditPixels(), from, to, r, c, blend);
+    target.MarkDirty(touched);
+    NoteChange(&target, touched);
 }
 
 PixelRect Painter::StampRow(RenderTexture& target, const Texture* pen, const Material* mat, Vector2 from, Vector2 to, Vector2 size,
@@ -379,7 +376,9 @@ PixelRect Painter::StampRow(RenderTexture& target, const Texture* pen, const Mat
 
 void Painter::ClearCanvas(RenderTexture* rt) {
     if (!rt) rt = m_rt.Get();
-    if (rt) rt->Clear(Color(0, 0, 0, 0));
+    if (!rt) return;
+    rt->Clear(Color(0, 0, 0, 0));
+    NoteFill(rt, Color(0, 0, 0, 0));
 }
 
 void Painter::ResetCanvas(RenderTexture* rt) {
@@ -393,10 +392,13 @@ void Painter::ResetCanvas(RenderTexture* rt) {
     else
         c.a = 0;
     rt->Clear(c);
+    NoteFill(rt, c);
 }
 
 void Painter::ShowTexture(Texture* texture) {
-    if (texture && m_rt) m_rt->CopyFrom(*texture);
+    if (!texture || !m_rt) return;
+    m_rt->CopyFrom(*texture);
+    NoteAll(m_rt.Get());
 }
 
 void Painter::ShowScribbleComplete() {
@@ -406,6 +408,7 @@ void Painter::ShowScribbleComplete() {
         Color c = m_canvasColor;
         c.a = 0;
         m_rt->Clear(c);
+        NoteFill(m_rt.Get(), c);
     } else if (m_sourceTex) {
         ShowTexture(m_sourceTex.Get());
     }
@@ -417,7 +420,7 @@ void Painter::DrawRT2OtherRT(RenderTexture* rt, RenderTexture* otherRt, Material
     const float w = static_cast<float>(rt->Width()), h = static_cast<float>(rt->Height());
     // The whole of rt as one rectangle of its own pixel space, scaled onto the other texture.
     const float sx = otherRt->Width() / w, sy = otherRt->Height() / h;
-    DrawThrough(*otherRt, rt, Vector2(w * sx / 2, h * sy / 2), Vector2(w * sx, h * sy), drawMat);
+    NoteChange(otherRt, DrawThrough(*otherRt, rt, Vector2(w * sx / 2, h * sy / 2), Vector2(w * sx, h * sy), drawMat));
 }
 
 void Painter::Reflect(engine::TypeBuilder<Painter>& t) {

@@ -90,6 +90,13 @@ public:
                            bool posIsInRectangle = false);
     static bool Intersect(const engine::Rect& a, const engine::Rect& b);
 
+    // What the node shows: the paint layer itself, or, when the canvas material reveals a source
+    // picture ("_SourceTex" in Scribble mode), masks ("_MaskTex") or fades ("_Alpha" below 1),
+    // a display texture composed from the layer through the canvas material.
+    engine::RenderTexture* DisplayTexture() const;
+    // Brings the display texture up to date with what changed since (done every late tick).
+    void UpdateDisplay();
+
     // Draws `tex` as the pixel rectangle centred on `centre` of size `size` into `target`,
     // through `mat` (see docs/painting.md for the shading of each property).
     static engine::PixelRect DrawThrough(engine::RenderTexture& target, const engine::Texture* tex, engine::Vector2 centre,
@@ -106,14 +113,41 @@ public:
 
 protected:
     void OnStart() override;
+    void OnLateTick() override;
     void OnDestroy() override;
 
     engine::RenderTexture* MakeRenderTexture();
     void ApplyEraseSettings();
-    void ShowOnNode();
+    // Shows `shown` on the node's raw image (UI painters) or sprite renderer, replacing only
+    // what the painter showed before (or nothing).
+    void ShowOnNode(engine::Texture* shown);
+    // Notes a change of `rt` for the display (only the paint layer's changes matter).
+    void NoteChange(const engine::RenderTexture* rt, const engine::PixelRect& r);
+    void NoteAll(const engine::RenderTexture* rt);
+    bool ShowsThroughCanvas() const;
+    void ComposeDisplay(const engine::PixelRect& r);
     void DrawSegment(engine::RenderTexture& target, engine::Vector2 from, engine::Vector2 to, bool drawOutside);
 
     std::vector<std::shared_ptr<engine::RenderTexture>> ownTextures_;
     std::shared_ptr<engine::Sprite> display_;
     PaintStamp stampCache_;
+    // The composed display and what it was composed from; a different source, layer, mask,
+    // colour or mode composes it whole again.
+    std::shared_ptr<engine::RenderTexture> composed_;
+    engine::Texture* shown_ = nullptr;
+    engine::PixelRect pendingDisplay_;
+    struct DisplayKey {
+        const engine::Texture* layer = nullptr;
+        const engine::Texture* source = nullptr;
+        const engine::Texture* mask = nullptr;
+        engine::Color colour;
+        float alpha = 1;
+        bool reveal = false;
+        bool operator==(const DisplayKey&) const = default;
+    } displayKey_;
+    bool displayValid_ = false;
+    // The layer is one colour since it was last cleared whole (nothing painted since).
+    bool layerUniform_ = false;
+    engine::Color layerFill_;
+    void NoteFill(const engine::RenderTexture* rt, const engine::Color& c);
 };

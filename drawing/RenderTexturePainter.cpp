@@ -3,6 +3,7 @@
 #include "engine/core/Node.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RawImage.h"
 
 void RenderTexturePainter::Sync() {
@@ -44,8 +45,41 @@ void RenderTexturePainter::InitPainter() {
         m_renderTexWidth = m_canvasWidth;
         m_renderTexHeight = m_canvasHeight;
     }
-    if (GetNode()->GetComponent<engine::RawImage>()) m_isUiCanvas = true;
+    engine::Node* node = GetNode();
+    if (node->GetComponent<engine::RawImage>())
+        m_isUiCanvas = true;
+    else if (!node->GetComponent<engine::SpriteRenderer>()) {
+        node->AddComponent<engine::SpriteRenderer>();
+        ownQuad_ = true;
+    }
+    ApplyLook();
     Painter::Init();
+}
+
+void RenderTexturePainter::ApplyLook() {
+    // Only a change of maskTex is passed on: a board may give the canvas a mask of its own.
+    if (canvasMat && maskTex.Get() != appliedMask_) {
+        canvasMat->SetTexture("_MaskTex", maskTex.Get());
+        appliedMask_ = maskTex.Get();
+    }
+    if (!ownQuad_) return;
+    if (auto* sr = GetNode()->GetComponent<engine::SpriteRenderer>()) {
+        if (sr->GetSortingLayerName() != sortingLayerName) sr->SetSortingLayerName(sortingLayerName);
+        sr->sortingOrder = sortingOrder;
+    }
+}
+
+void RenderTexturePainter::OnLateTick() {
+    ApplyLook();
+    Painter::OnLateTick();
+}
+
+void RenderTexturePainter::OnDestroy() {
+    Painter::OnDestroy();
+    if (penMat.Get() == ownPen_.get()) penMat = nullptr;
+    if (canvasMat.Get() == ownCanvas_.get()) canvasMat = nullptr;
+    ownPen_.reset();
+    ownCanvas_.reset();
 }
 
 void RenderTexturePainter::ClickDraw(const engine::Vector3& pos, engine::Camera* camera, engine::Texture* pen, float penScale,
@@ -66,6 +100,10 @@ void RenderTexturePainter::Reflect(engine::TypeBuilder<RenderTexturePainter>& t)
         .Field("m_canvasWidth", &R::m_canvasWidth)
         .Field("m_canvasHeight", &R::m_canvasHeight)
         .Field("useSourceTexSize", &R::useSourceTexSize)
+        .Field("sortingLayerName", &R::sortingLayerName, "sorting layer of the own display quad")
+        .Field("sortingOrder", &R::sortingOrder, "sorting order of the own display quad")
+        .Field("maskTex", &R::maskTex, "its alpha limits what of the layer shows")
+        .Field("m_canvasColor", static_cast<engine::Color R::*>(&Painter::m_canvasColor), "shown where nothing is revealed; the erase cover")
         .Field("brushScale", static_cast<float R::*>(&Painter::brushScale))
         .Field("drawLerpDamp", static_cast<float R::*>(&Painter::drawLerpDamp))
         .Field("useVectorGraphic", static_cast<bool R::*>(&Painter::useVectorGraphic))

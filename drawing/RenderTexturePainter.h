@@ -2,8 +2,13 @@
 // The boards' painting component: a Painter that makes its own pen and canvas materials and
 // layer (sized from m_canvasWidth x m_canvasHeight, or from the source picture with
 // useSourceTexSize), initialises itself when it first runs, and numbers its modes
-// Scribble 0, DrawLine 1, DrawColorfulLine 2, None 100.
+// Scribble 0, DrawLine 1, DrawColorfulLine 2, None 100. Off a UI rectangle it shows the layer
+// on a display quad of its own (a sprite renderer, 100 texture pixels per unit) in the sorting
+// layer and order given; a mask texture limits what shows to the mask's alpha; the canvas
+// colour (with its alpha) shows where Scribble mode has not revealed the picture yet, and is the
+// cover that erase mode scratches away.
 #include <memory>
+#include <string>
 
 #include "drawing/Painter.h"
 
@@ -15,6 +20,9 @@ public:
     PaintType rtPaintType = PaintType::Scribble;  // reflected as "paintType"
     int m_canvasWidth = 256, m_canvasHeight = 256;
     bool useSourceTexSize = false;
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
+    engine::Ref<engine::Texture> maskTex;
 
     engine::Texture* GetPenTex() const { return PenTexture(); }
     void SetPenTex(engine::Texture* t);
@@ -35,8 +43,13 @@ public:
 
 protected:
     void OnStart() override;
+    void OnLateTick() override;
+    void OnDestroy() override;
 
 private:
     void Sync();
+    void ApplyLook();
     std::shared_ptr<engine::Material> ownPen_, ownCanvas_;
+    bool ownQuad_ = false;
+    const engine::Texture* appliedMask_ = nullptr;
 };

@@ -52,6 +52,7 @@ void ScribbleDrawBhv::ActiveDraw(Transform*, Callback win, ActionEx step, Callba
     FailCallBack = std::move(fail);
     PreWinCallBack = std::move(preWin);
     DrawActived = true;
+    touchWayDone_ = -1;
     ActiveWay(0);
     FlyTime = flyTime;
 }
@@ -68,6 +69,7 @@ void ScribbleDrawBhv::ActivePainter(Callback win, ActionEx step, Callback drawin
     PreWinCallBack = std::move(preWin);
     SEColorText = std::move(seColorText);
     DrawActived = true;
+    coverStrokeWayId_ = -1;
     ActiveCoverWay(0);
 }
 
@@ -170,15 +172,20 @@ void ScribbleDrawBhv::EndScribble() {
 
 void ScribbleDrawBhv::EndCoverScribble() {
     if (Painter* p = painter.Get()) p->EndDraw();
-    if (FreeScribble) return;
+    // Cover ways are rubbed in free mode, so unlike EndScribble this judges whatever
+    // FreeScribble says. A stroke whose cover way was finished while rubbing has been answered
+    // already (ActiveNextCoverWay): it is not judged again against the next way, nor after the
+    // last one (that would fail a child right after a success, or win twice).
+    const bool answered = coverStrokeWayId_ >= 0 && coverStrokeWayId_ != CurCoverWayId;
+    coverStrokeWayId_ = -1;
+    if (!DrawActived || answered) return;
     if (EndDragCallBack) EndDragCallBack(engine::Value(CurCoverPointId));
     Transform* way = CurCoverWay.Get();
     if (!way) return;
     bool finished;
     if (DrawMode == DrawModeType::ClearWayActor) {
         int children = 0;
-        for (auto& c : coverPoints)
-            if (c) children += c->GetChildCount();
+        for (int i = 0; i < way->GetChildCount(); ++i) children += way->GetChild(i)->GetChildCount();
         finished = children < 2;
     } else {
         finished = CurCoverPointId >= way->GetChildCount() - FixedPointNum;
@@ -399,12 +406,23 @@ void ScribbleDrawBhv::TraceTouches() {
         } else if (CurPonitId < count && CheckPointRange(CurWay->GetChild(CurPonitId), pos, 1, at)) {
             StartScribble(at, CurWay->GetChild(CurPonitId));
             ++CurPonitId;
-            if (CurPonitId >= count) ActiveNextWay();
+            if (CurPonitId >= count) {
+                touchWayDone_ = CurWayId;
+                ActiveNextWay();
+            }
         }
     }
     if (touches == 0 && MouseDownFingerId != -1) {
         MouseDownFingerId = -1;
-        EndScribble();
+        // A way finished under the finger has been answered (ActiveNextWay): the lift is judged
+        // only when the finger went on to reach points of the way that is current now.
+        const bool answered = touchWayDone_ >= 0 && (CurWayId == touchWayDone_ || CurPonitId == 0);
+        touchWayDone_ = -1;
+        if (answered || !DrawActived) {
+            if (Painter* p = painter.Get()) p->EndDraw();
+        } else {
+            EndScribble();
+        }
     }
 }
 
@@ -436,6 +454,7 @@ void ScribbleDrawBhv::FreeModes() {
 }
 
 void ScribbleDrawBhv::CoverPressed(const Vector3& pos) {
+    coverStrokeWayId_ = CurCoverWayId;
     if (DrawingCallBack) DrawingCallBack();
     StartScribble(pos, nullptr);
     if (coverPoints.size() < 2) {
@@ -547,6 +566,15 @@ void ScribbleDrawBhv::Reflect(engine::TypeBuilder<ScribbleDrawBhv>& t) {
         .Method("SetDrawBegin", &S::SetDrawBegin)
         .Method("EndScribble", &S::EndScribble)
         .Method("EndCoverScribble", &S::EndCoverScribble)
+        // Scripts get the point's screen position when it is in range, nil otherwise.
+        .Method("CheckPointRange", [](S* s, Transform* trans, Vector3 pos, float multi) {
+            Vector3 at;
+            return s->CheckPointRange(trans, pos, multi, at) ? engine::Value(at) : engine::Value();
+        })
+        .Method("CheckGroupRange", [](S* s, std::vector<Transform*> list, Vector3 pos, float multi) {
+            std::vector<engine::Ref<Transform>> refs(list.begin(), list.end());
+            return s->CheckGroupRange(refs, pos, multi);
+        })
         .Method("ShowTip", &S::ShowTip)
         .Method("StartWinFly", &S::StartWinFly)
         .Method("SetDragCallBack", &S::SetDragCallBack)

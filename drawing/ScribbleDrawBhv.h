@@ -114,4 +114,6 @@ private:
     void CoverHeld(const engine::Vector3& pos);
     void PlaySmear(const engine::Vector3& pos);
     bool rubCounts_ = false;
+    int coverStrokeWayId_ = -1;
+    int touchWayDone_ = -1;  // a way the finger finished during the stroke under way  // the cover way a rub started on, -1 outside a rub
 };

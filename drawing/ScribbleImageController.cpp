@@ -42,15 +42,12 @@ void ScribbleImageController::OnTick() {
         }
         own->SetIsErase(false);
         // The coloured piece: the temp painter's layer through its canvas (the picture where
-        // painted), stamped at the temp painter's place into the own layer, source over.
+        // painted, replacing what the own painter erased), stamped at the temp painter's place.
         engine::Camera* cam = engine::Camera::Main();
         if (cam && temp->m_rt && temp->canvasMat) {
-            temp->canvasMat->SetInt("_BlendSrc", 5);
-            temp->canvasMat->SetInt("_BlendDst", 10);
             engine::Vector3 at = cam->WorldToScreenPoint(temp->GetNode()->GetTransform()->GetPosition());
+            at.z = 0;
             own->ClickDraw(at, cam, temp->m_rt.Get(), 1, temp->canvasMat.Get(), own->m_rt.Get());
-            temp->canvasMat->SetInt("_BlendSrc", 1);
-            temp->canvasMat->SetInt("_BlendDst", 0);
         }
         temp->ClearCanvas();
     }

@@ -4,7 +4,9 @@
 //    least a quarter of memcpy's speed, ratio <= 4);
 //  - coverage: 4,000 and 16,000 check points under a 1,000-sample stroke, the point grid
 //    against testing every point at every sample, with identical removals (ratio <= 0.1);
-//  - upload after a stroke: only the changed rectangle, against the whole texture.
+//  - upload after a stroke: only the changed rectangle, against the whole texture;
+//  - the shown picture of a colouring painter after a stroke (the stroke painted and the
+//    revealed picture composed over its rectangle), against composing the whole display.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,6 +17,8 @@
 #include "BenchRatio.h"
 #include "drawing/CoverageIndex.h"
 #include "drawing/Painter.h"
+#include "engine/core/Node.h"
+#include "engine/render/Material.h"
 #include "engine/render/sdl/SdlRenderDevice.h"
 
 using engine::Color;
@@ -191,6 +195,58 @@ void BM_UploadWhole(benchmark::State& state) {
     }
 }
 
+// A 2048² colouring painter (Scribble, a source picture) on a node of its own, positions local
+// to its rectangle.
+struct RevealSetup {
+    std::shared_ptr<Texture> pen = std::make_shared<Texture>(32, 32, Color::White());
+    std::shared_ptr<Texture> source = std::make_shared<Texture>(2048, 2048, Color(0.2f, 0.6f, 0.9f, 1));
+    std::shared_ptr<engine::Material> penMat = std::make_shared<engine::Material>();
+    std::shared_ptr<engine::Material> canvasMat = std::make_shared<engine::Material>();
+    Painter* painter = nullptr;
+    RevealSetup() {
+        penMat->SetMainTexture(pen.get());
+        canvasMat->SetColor("_Color", Color(1, 1, 1, 0));
+        painter = engine::Node::Create("Colouring")->AddComponent<Painter>();
+        painter->penMat = penMat.get();
+        painter->canvasMat = canvasMat.get();
+        painter->m_isUiCanvas = true;
+        painter->m_renderTexWidth = painter->m_renderTexHeight = 2048;
+        painter->SetSourceTex(source.get());
+        painter->Init();
+        // Something painted, so that composing it whole is real work (not the fill of a blank layer).
+        painter->Drawing(engine::Vector3(-500, -500, 0), nullptr, nullptr, false, true);
+        painter->Drawing(engine::Vector3(500, 500, 0), nullptr, nullptr, false, true);
+        painter->EndDraw();
+        painter->UpdateDisplay();
+    }
+};
+
+RevealSetup& Reveals() {
+    static RevealSetup r;
+    return r;
+}
+
+void BM_RevealStroke(benchmark::State& state) {
+    Painter* p = Reveals().painter;
+    for (auto _ : state) {
+        p->Drawing(engine::Vector3(-100, 0, 0), nullptr, nullptr, false, true);
+        p->Drawing(engine::Vector3(100, 0, 0), nullptr, nullptr, false, true);
+        p->EndDraw();
+        p->UpdateDisplay();
+    }
+    benchmark::DoNotOptimize(p->DisplayTexture()->Pixels().At(1024, 1024));
+}
+
+void BM_RevealWhole(benchmark::State& state) {
+    RevealSetup& r = Reveals();
+    int i = 0;
+    for (auto _ : state) {
+        r.canvasMat->SetColor("_Color", Color(1, 1, 1, 0.5f + (++i % 2) * 0.1f));  // a new canvas colour: all again
+        r.painter->UpdateDisplay();
+    }
+    benchmark::DoNotOptimize(r.painter->DisplayTexture()->Pixels().At(1024, 1024));
+}
+
 }  // namespace
 
 BENCHMARK(BM_StampRows256);
@@ -203,6 +259,8 @@ BENCHMARK(BM_CoveragePlain4000);
 BENCHMARK(BM_CoveragePlain16000);
 BENCHMARK(BM_UploadStroke);
 BENCHMARK(BM_UploadWhole);
+BENCHMARK(BM_RevealStroke);
+BENCHMARK(BM_RevealWhole);
 
 int main(int argc, char** argv) {
     for (int n : {4000, 16000}) {
@@ -220,5 +278,6 @@ int main(int argc, char** argv) {
                                        {"stamp_rows_2048", "BM_StampRows2048", "BM_Memcpy2048", 4.0},
                                        {"coverage_4000", "BM_CoverageGrid4000", "BM_CoveragePlain4000", 0.1},
                                        {"coverage_16000", "BM_CoverageGrid16000", "BM_CoveragePlain16000", 0.1},
-                                       {"upload_stroke", "BM_UploadStroke", "BM_UploadWhole", 0.1}});
+                                       {"upload_stroke", "BM_UploadStroke", "BM_UploadWhole", 0.1},
+                                       {"reveal_stroke", "BM_RevealStroke", "BM_RevealWhole", 0.1}});
 }

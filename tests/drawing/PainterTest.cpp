@@ -1,6 +1,7 @@
 // The painter on CPU rows: taps at the texture edge, zero-length strokes, stamp spacing 0,
 // erase, reset and finished states, the erase flag's settings, the colour cycle, dirty
-// rectangles; the coverage checkers against the plain rule; the facade from Lua.
+// rectangles, what the node shows (the revealed picture, masks), painting on meshes; the
+// coverage checkers against the plain rule; the facade from Lua.
 #include <random>
 
 #include "drawing/CoverageIndex.h"
@@ -8,6 +9,11 @@
 #include "drawing/PaintBlend.h"
 #include "drawing/PainterProgressChecker.h"
 #include "drawing/Painter.h"
+#include "drawing/RenderTexturePainter.h"
+#include "engine/physics/collision3d/BoxCollider.h"
+#include "engine/physics/collision3d/MeshCollider.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RawImage.h"
 #include "tests/drawing/DrawingWorld.h"
 
 namespace drawing_test {
@@ -47,6 +53,7 @@ protected:
     }
     std::shared_ptr<Texture> penTex;
     std::shared_ptr<Material> penMat, canvasMat;
+    std::vector<std::shared_ptr<Material>> keepMats;  // materials of earlier painters of a test
 };
 
 // Taps use texture coordinates in the unit square: u = 1.0 draws nothing, u = 0.99 draws a
@@ -206,6 +213,179 @@ TEST_F(PainterTest, OverlayLayerRevealsTheSource) {
     EXPECT_EQ(p->m_rt->Pixels().At(10, 32), 0x00FF00FFu);
     EXPECT_EQ(p->m_rt->Pixels().At(40, 32), 0x00FF00FFu);
     EXPECT_EQ(p->m_rt->Pixels().At(25, 32) & 0xFF, 0u);
+}
+
+// Scribble mode shows the source picture where the layer is painted (the layer's alpha is the
+// coverage; a soft pen's edge keeps the picture's colour), the canvas colour elsewhere, and only
+// the changed rectangle is composed again. A mask limits what shows; the finished state shows
+// the whole picture; a line mode shows its layer as it stands.
+TEST_F(PainterTest, ScribbleShowsTheSourceWherePainted) {
+    Node* n = Node::Create("Colouring");
+    auto* raw = n->AddComponent<RawImage>();
+    auto* p = n->AddComponent<Painter>();
+    penTex = std::make_shared<Texture>(8, 8, Color(1, 1, 1, 0.5f));
+    penMat = std::make_shared<Material>();
+    penMat->SetMainTexture(penTex.get());
+    canvasMat = std::make_shared<Material>();
+    canvasMat->SetColor("_Color", Color(1, 1, 1, 0));
+    auto src = std::make_shared<Texture>(64, 64, Color(1, 0, 0, 1));
+    p->penMat = penMat.get();
+    p->canvasMat = canvasMat.get();
+    p->m_isUiCanvas = true;
+    p->m_renderTexWidth = p->m_renderTexHeight = 64;
+    p->SetSourceTex(src.get());
+    p->Init();
+    Frames(1);
+    RenderTexture* shown = p->DisplayTexture();
+    ASSERT_NE(shown, p->m_rt.Get());
+    EXPECT_EQ(raw->GetTexture(), shown);
+    EXPECT_EQ(shown->Pixels().At(32, 32) & 0xFF, 0u);
+    shown->ClearDirty();
+    p->ClickDraw(AtPixel(p, 32, 32), nullptr, nullptr, 1, nullptr, nullptr, true);  // a half-transparent pen
+    Frames(1);
+    const uint32_t layer = p->m_rt->Pixels().At(32, 32), seen = shown->Pixels().At(32, 32);
+    ASSERT_GT(layer & 0xFF, 0u);
+    EXPECT_EQ(seen >> 8, 0xFF0000u);  // the picture's colour, not the pen's, not darkened
+    EXPECT_EQ(seen & 0xFF, layer & 0xFF);
+    EXPECT_EQ(shown->Pixels().At(10, 10) & 0xFF, 0u);
+    EXPECT_LE(shown->Dirty().Area(), 8 * 8);
+    // The canvas colour shows where nothing is painted.
+    canvasMat->SetColor("_Color", Color(0, 0, 1, 1));
+    Frames(1);
+    EXPECT_EQ(shown->Pixels().At(10, 10), 0x0000FFFFu);
+    p->ShowScribbleComplete();
+    Frames(1);
+    EXPECT_EQ(shown->Pixels().At(10, 10), 0xFF0000FFu);
+    // A mask whose left half is transparent.
+    auto mask = std::make_shared<Texture>(64, 64, Color::White());
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 32; ++x) mask->SetPixel(x, y, Color::Clear());
+    canvasMat->SetTexture("_MaskTex", mask.get());
+    Frames(1);
+    EXPECT_EQ(shown->Pixels().At(10, 10) & 0xFF, 0u);
+    EXPECT_EQ(shown->Pixels().At(50, 10), 0xFF0000FFu);
+    // Free drawing shows the layer itself.
+    canvasMat->SetTexture("_MaskTex", nullptr);
+    p->paintType = Painter::PaintType::DrawLine;
+    Frames(1);
+    EXPECT_EQ(p->DisplayTexture(), p->m_rt.Get());
+    EXPECT_EQ(raw->GetTexture(), p->m_rt.Get());
+}
+
+// A picture of the layer's size is revealed in whole numbers, any other size through samples:
+// both give the same display, whatever the canvas colour.
+TEST_F(PainterTest, RevealIsTheSameForEveryPictureSize) {
+    auto soft = std::make_shared<Texture>(16, 16, Color::Clear());
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) soft->SetPixel(x, y, Color(1, 1, 1, (x + y) / 30.f));
+    auto same = std::make_shared<Texture>(64, 64, Color(0.2f, 0.7f, 0.4f, 0.9f));
+    auto other = std::make_shared<Texture>(16, 16, Color(0.2f, 0.7f, 0.4f, 0.9f));
+    for (Color canvas : {Color(1, 1, 1, 0), Color(0, 0, 1, 1), Color(0.5f, 0.5f, 0.5f, 0.5f)}) {
+        std::vector<RenderTexture*> shown;
+        for (Texture* src : {same.get(), other.get()}) {
+            Painter* p = Make(Painter::PaintType::Scribble, true);
+            canvasMat->SetColor("_Color", canvas);
+            p->SetSourceTex(src);
+            p->ClickDraw(AtPixel(p, 30, 30), nullptr, soft.get(), 2, nullptr, nullptr, true);
+            p->UpdateDisplay();
+            shown.push_back(p->DisplayTexture());
+            keepMats.push_back(canvasMat);
+        }
+        for (int y = 0; y < 64; y += 3)
+            for (int x = 0; x < 64; x += 3)
+                for (int c = 0; c < 4; ++c) {
+                    const int a = static_cast<int>(shown[0]->Pixels().At(x, y) >> (8 * c) & 0xFF);
+                    const int b = static_cast<int>(shown[1]->Pixels().At(x, y) >> (8 * c) & 0xFF);
+                    ASSERT_NEAR(a, b, 1) << x << "," << y << " channel " << c << " canvas alpha " << canvas.a;
+                }
+    }
+}
+
+// Painting on a 3D model: the pointer's ray hits one of the painter's mesh colliders and paints
+// at the hit's texture coordinate; a miss ends the stroke and paints nothing, and a hit on a
+// collider outside the list paints nothing.
+TEST_F(PainterTest, MeshTargetsPaintWhereTheRayHits) {
+    Painter* p = Make(Painter::PaintType::DrawLine, true, 64, 64, 4, false);
+    Node* model = Node::Create("Model");
+    auto* mesh = model->AddComponent<MeshCollider>();
+    mesh->SetMesh({{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}}, {0, 1, 2, 0, 2, 3}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    p->m_colliders = {mesh};
+    Node* other = Node::Create("Other");
+    other->GetTransform()->SetPosition({6, 0, 0});
+    other->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
+    Frames(1);
+    struct Case { Vector2 world; bool paints; int px, py; };
+    const Case cases[] = {
+        {{0, 0}, true, 32, 32},    // uv (0.5, 0.5)
+        {{1, 1}, true, 48, 16},    // uv (0.75, 0.75): rows from the top
+        {{-1.5f, -1}, true, 8, 48},
+        {{8, 4}, false, 0, 0},     // a miss
+        {{6, 0}, false, 0, 0},     // a foreign collider
+    };
+    for (const Case& c : cases) {
+        p->ClearCanvas();
+        p->ClickDraw(Vector3(Screen(c.world.x, c.world.y)));
+        EXPECT_EQ(Painted(p) > 0, c.paints) << c.world.x << "," << c.world.y;
+        if (c.paints) {
+            EXPECT_GT(Alpha(p, c.px, c.py), 0) << c.world.x;
+        }
+    }
+    p->ClearCanvas();
+    p->Drawing(Vector3(Screen(0, 0)));
+    EXPECT_TRUE(p->m_isDrawing);
+    p->Drawing(Vector3(Screen(6, 0)));  // foreign: nothing, the stroke goes on
+    EXPECT_TRUE(p->m_isDrawing);
+    p->Drawing(Vector3(Screen(8, 4)));  // miss: the stroke ends
+    EXPECT_FALSE(p->m_isDrawing);
+    p->Drawing(Vector3(Screen(1, 0)));  // a new stroke: a disc at uv (0.75, 0.5) only
+    EXPECT_GT(Alpha(p, 48, 32), 0);
+    EXPECT_EQ(Alpha(p, 40, 32), 0);
+}
+
+// The boards' painter off a UI rectangle makes its own display quad in the sorting layer and
+// order given, and its mask texture limits what the quad shows.
+TEST_F(PainterTest, RenderTexturePainterDisplayQuad) {
+    Node* n = Node::Create("Board");
+    auto* p = n->AddComponent<RenderTexturePainter>();
+    p->m_canvasWidth = 32;
+    p->m_canvasHeight = 16;
+    p->sortingLayerName = "Front";
+    p->sortingOrder = 7;
+    auto mask = std::make_shared<Texture>(32, 16, Color::Clear());
+    mask->SetPixel(20, 8, Color::White());
+    p->maskTex = mask.get();
+    p->m_canvasColor = Color(0, 1, 0, 1);
+    p->SetMode(RenderTexturePainter::PaintType::DrawLine);
+    Frames(1);
+    auto* quad = n->GetComponent<SpriteRenderer>();
+    ASSERT_NE(quad, nullptr);
+    EXPECT_EQ(quad->GetSortingLayerName(), "Front");
+    EXPECT_EQ(quad->sortingOrder, 7);
+    ASSERT_NE(quad->GetSprite(), nullptr);
+    EXPECT_EQ(quad->GetSprite()->GetTexture(), p->DisplayTexture());
+    EXPECT_EQ(p->canvasMat->GetColor("_Color"), Color(0, 1, 0, 1));
+    p->ShowTexture(std::make_shared<Texture>(32, 16, Color::White()).get());
+    Frames(1);
+    const Bitmap& shown = p->DisplayTexture()->Pixels();
+    EXPECT_EQ(shown.At(20, 7) & 0xFF, 0xFFu);  // row 8 from the bottom is row 7 from the top
+    EXPECT_EQ(shown.At(5, 5) & 0xFF, 0u);
+    p->sortingOrder = 9;
+    Frames(1);
+    EXPECT_EQ(quad->sortingOrder, 9);
+    // Without a mask of its own, a mask that a board gives the canvas stays.
+    p->maskTex = nullptr;
+    Frames(1);
+    auto boardMask = std::make_shared<Texture>(32, 16, Color::White());
+    p->canvasMat->SetTexture("_MaskTex", boardMask.get());
+    Frames(1);
+    EXPECT_EQ(p->canvasMat->GetTexture("_MaskTex"), boardMask.get());
+    // A mode with a UI rectangle shows the layer in its raw image, with no quad.
+    Node* ui = Node::Create("UiBoard");
+    ui->AddComponent<RawImage>();
+    auto* up = ui->AddComponent<RenderTexturePainter>();
+    Frames(1);
+    EXPECT_EQ(ui->GetComponent<SpriteRenderer>(), nullptr);
+    EXPECT_EQ(ui->GetComponent<RawImage>()->GetTexture(), up->DisplayTexture());
 }
 
 // The wide row loops give the byte formula out = sat(src + dst * mul / 255) for every length

@@ -1,16 +1,9 @@
-// The scribble tracer (follow, clear-way and cover modes, tips, the win run, the facade) and
-// the boards: the writing board's zone order and the erase board's progress bar.
-#include "drawing/BoardTip.h"
-#include "drawing/DrawController.h"
-#include "drawing/EarseController.h"
-#include "drawing/PaintCompleteChecker.h"
-#include "drawing/PainterCanva2Controller2.h"
+// The scribble tracer: follow (mouse and touch), clear-way and cover modes, tips, the win run,
+// the facade.
 #include "drawing/Painter.h"
-#include "drawing/RenderTexturePainter.h"
 #include "drawing/ScribbleDrawBhv.h"
-#include "engine/ui/RawImage.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "engine/render/SpriteRenderer.h"
+#include "interaction/MultiTouchManager.h"
 #include "tests/drawing/DrawingWorld.h"
 
 namespace drawing_test {
@@ -32,6 +25,23 @@ protected:
         Frames(1);
         s->ActiveDraw(nullptr, [this] { heard.push_back("win"); }, ActionEx([this](Value v) { heard.push_back("step " + std::to_string(v.AsInt())); }),
                       [this] { heard.push_back("fail"); }, nullptr, 0.2f);
+        return s;
+    }
+    // A cover-mode panel with two cover ways of `points` points on the lines y = 0 and y = 3,
+    // from x = `from` every `step` units, ranges 30 / 60 px. Not yet activated.
+    ScribbleDrawBhv* CoverPanel(int points, float from, float step) {
+        Node* root = Node::Create("Cover");
+        Node* cover = Node::Create("CoverWays", root->GetTransform());
+        for (int w = 0; w < 2; ++w) {
+            Node* way = Node::Create("C" + std::to_string(w), cover->GetTransform());
+            for (int p = 0; p < points; ++p)
+                Node::Create("P", way->GetTransform())->GetTransform()->SetPosition({from + step * p, 3.f * w, 0});
+        }
+        auto* s = root->AddComponent<ScribbleDrawBhv>();
+        s->CheckRange = 30;
+        s->FreeScribble = true;
+        s->CoverWays = cover->GetTransform();
+        Frames(1);
         return s;
     }
     void Hold(Vector2 world) {
@@ -75,6 +85,17 @@ TEST_F(ScribbleTest, NotAutoActiveNextWaitsForTheScript) {
     EXPECT_EQ(Env().Get("wid").AsInt(), 1);
     EXPECT_EQ(Env().Get("pid").AsInt(), 0);
     EXPECT_EQ(Run("return LuaCall.GetWayPointCount(panel, 1)").AsInt(), 2);
+    // The range tests from a script: the screen position when in range (nil otherwise), and the
+    // first node of a list in range.
+    Run(R"(
+        bhv = panel.gameObject:GetComponent("ScribbleDrawBhv")
+        near = bhv:CheckPointRange(bhv:GetWayPoint(1, 0), Vector3(250, 100, 0), 1)
+        far = bhv:CheckPointRange(bhv:GetWayPoint(1, 0), Vector3(290, 100, 0), 1)
+        first = bhv:CheckGroupRange(bhv:GetAllWayPoints(1), Vector3(285, 100, 0), 1).gameObject.name
+    )");
+    EXPECT_NEAR(Run("return near.x").AsNumber(), 240, 1e-3);
+    EXPECT_TRUE(Run("return far == nil").AsBool());
+    EXPECT_EQ(Run("return first").AsString(), "P1");
 }
 
 // Clear-way mode: a way is finished at release only once every object on its points is gone.
@@ -97,17 +118,7 @@ TEST_F(ScribbleTest, ClearWayActorNeedsEveryObjectGone) {
 // Cover mode: a cover way of 3 points is done after two are rubbed away; starting the second
 // cover way calls WinCallBack first.
 TEST_F(ScribbleTest, CoverWaysAreDoneWithOnePointLeft) {
-    Node* root = Node::Create("Cover");
-    Node* cover = Node::Create("CoverWays", root->GetTransform());
-    for (int w = 0; w < 2; ++w) {
-        Node* way = Node::Create("C" + std::to_string(w), cover->GetTransform());
-        for (int p = 0; p < 3; ++p) Node::Create("P", way->GetTransform())->GetTransform()->SetPosition({-5.f + 5 * p, 3.f * w, 0});
-    }
-    auto* s = root->AddComponent<ScribbleDrawBhv>();
-    s->CheckRange = 30;
-    s->FreeScribble = true;
-    s->CoverWays = cover->GetTransform();
-    Frames(1);
+    ScribbleDrawBhv* s = CoverPanel(3, -5, 5);
     s->ActivePainter([this] { heard.push_back("win"); }, ActionEx([this](Value v) { heard.push_back("step " + std::to_string(v.AsInt())); }),
                      [this] { heard.push_back("rub"); }, [this] { heard.push_back("end"); }, nullptr, nullptr, "#FFFFFF");
     Press({-5, 0});
@@ -117,6 +128,108 @@ TEST_F(ScribbleTest, CoverWaysAreDoneWithOnePointLeft) {
     EXPECT_EQ(s->CurCoverWayId, 1);
     EXPECT_EQ(s->coverPoints.size(), 3u);
     Release({0, 0});
+    // The rub that finished the first cover way is not judged again on the second.
+    EXPECT_EQ(heard, (std::vector<std::string>{"rub", "end", "step 0", "win", "end"}));
+}
+
+// Rubbing plays the smear effect on every 121st held frame; without the effect camera
+// "SCamera_FGO" that is the error "SCamera not found!!" and the painting goes on.
+TEST_F(ScribbleTest, SmearEffectEvery121stHeldFrame) {
+    ScribbleDrawBhv* s = CoverPanel(3, -5, 5);
+    s->ActivePainter(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "#FF0000");
+    auto smears = [&] {
+        int n = 0;
+        for (auto& e : Errors()) n += e == "SCamera not found!!";
+        return n;
+    };
+    Press({-5, 4});  // the press frame, then the first held frame
+    for (int i = 0; i < 119; ++i) Hold({-5, 4});
+    EXPECT_EQ(smears(), 0);
+    EXPECT_EQ(s->currFrame, 120);
+    Hold({-5, 4});
+    EXPECT_EQ(smears(), 1);
+    EXPECT_EQ(s->currFrame, 0);
+    Release({-5, 4});
+}
+
+// A release on a cover way that is not rubbed enough fails (EndDragCallBack first, with the
+// points rubbed so far); one rubbed enough at release is finished there; after the last cover
+// way a release neither wins nor fails again.
+TEST_F(ScribbleTest, CoverReleaseIsJudged) {
+    ScribbleDrawBhv* s = CoverPanel(4, -6, 4);
+    s->FixedPointNum = 2;  // a cover way of 4 is finished at release with 2 rubbed
+    s->ActivePainter([this] { heard.push_back("win"); }, ActionEx([this](Value v) { heard.push_back("step " + std::to_string(v.AsInt())); }),
+                     nullptr, nullptr, [this] { heard.push_back("fail"); }, nullptr, "");
+    s->SetDragCallBack(nullptr, ActionEx([this](Value v) { heard.push_back("end " + std::to_string(v.AsInt())); }));
+    Press({-6, 0});
+    Hold({-6, 0});
+    Release({-6, 0});
+    EXPECT_EQ(heard, (std::vector<std::string>{"end 1", "fail"}));
+    EXPECT_EQ(s->CurCoverWayId, 0);
+    Press({-2, 0});
+    Hold({-2, 0});
+    Release({-2, 0});
+    EXPECT_EQ(heard, (std::vector<std::string>{"end 1", "fail", "end 2", "step 0", "win"}));
+    EXPECT_EQ(s->CurCoverWayId, 1);
+    // The last cover way: rubbed down to one point while held, which wins; the release after.
+    heard.clear();
+    Press({-6, 3});
+    Hold({-6, 3});
+    Hold({-2, 3});
+    Hold({2, 3});
+    EXPECT_EQ(heard, (std::vector<std::string>{"step 1", "win"}));
+    EXPECT_FALSE(s->DrawActived);
+    Release({2, 3});
+    EXPECT_EQ(heard, (std::vector<std::string>{"step 1", "win"}));
+}
+
+// On touch devices a stroke starts within 60 px, follows within 30 px, and a way is finished as
+// soon as its last point is reached, finger still down. The lift after that is not judged
+// against the next way (no failure right after the step); a lift short of the end fails, the
+// next touch continues at the first unreached point, and a lift with one point left finishes.
+TEST_F(ScribbleTest, TouchPathFinishesUnderTheFinger) {
+    MultiTouchManager::SetTouchPlatform(true);
+    ScribbleDrawBhv* s = Tracer({{{-4, 0}, {-2, 0}, {0, 0}}, {{2, 0}, {4, 0}, {6, 0}}});
+    ASSERT_TRUE(s->IsPhoneDevice);
+    TouchDown(7, {-4, 2.9f});  // 58 px from the first point
+    EXPECT_EQ(s->MouseDownFingerId, 7);
+    EXPECT_EQ(s->CurPonitId, 1);
+    TouchMove(7, {-2, 1.6f});  // 32 px: beyond the follow radius
+    EXPECT_EQ(s->CurPonitId, 1);
+    TouchMove(7, {-2, 1.4f});
+    TouchMove(7, {0, 0});
+    EXPECT_EQ(heard, (std::vector<std::string>{"step 0"}));
+    EXPECT_EQ(s->CurWayId, 1);
+    TouchUp(7, {0, 0});
+    Frames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"step 0"}));
+    EXPECT_EQ(s->MouseDownFingerId, -1);
+    // Second way: a lift after one point fails; the next touch goes on at point 1.
+    TouchDown(3, {2, 0});
+    TouchUp(3, {2, 0});
+    Frames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"step 0", "fail"}));
+    EXPECT_EQ(s->CurPonitId, 1);
+    TouchDown(4, {4, 0});
+    EXPECT_EQ(s->CurPonitId, 2);
+    TouchUp(4, {4, 0});
+    Frames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"step 0", "fail", "step 1", "win"}));
+}
+
+// A finger that finishes a way and goes on into the next one in the same stroke is judged on
+// that next way when it lifts.
+TEST_F(ScribbleTest, TouchStrokeRunningIntoTheNextWayIsJudgedThere) {
+    MultiTouchManager::SetTouchPlatform(true);
+    ScribbleDrawBhv* s = Tracer({{{-4, 0}, {-2, 0}}, {{0, 0}, {2, 0}, {4, 0}}});
+    TouchDown(1, {-4, 0});
+    TouchMove(1, {-2, 0});
+    TouchMove(1, {0, 0});
+    EXPECT_EQ(s->CurWayId, 1);
+    EXPECT_EQ(s->CurPonitId, 1);
+    TouchUp(1, {0, 0});
+    Frames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"step 0", "fail"}));
 }
 
 // Tips: the start arrow points along the way and hides after 2 s; with only the last point
@@ -170,151 +283,81 @@ TEST_F(ScribbleTest, WinRunPaintsTheFigure) {
     EXPECT_GT(p->m_rt->Pixels().At(30, 128) & 0xFF, 200u);
 }
 
-class BoardTest : public DrawingWorld {
-protected:
-    void SetUp() override {
-        DrawingWorld::SetUp();
-        BoardTip::Install([this](const std::string& text, int) { tips.push_back(text); });
-        RunEnv::SetMainCamera(camera);
-    }
-    void TearDown() override {
-        BoardTip::Install(nullptr);
-        DrawingWorld::TearDown();
-    }
-    std::vector<std::string> tips;
-};
-
-// A writing board in world units (RectTransforms under the main camera) with three zones.
-const char* kWritingBoard = R"({ "nodes": [
-    { "name": "Board", "transform": { "type": "RectTransform", "fields": { "sizeDelta": [16, 8] } },
-      "components": [ { "type": "RawImage" } ],
-      "children": [
-        { "name": "Ways", "transform": { "type": "RectTransform" }, "children": [
-          { "name": "W1", "transform": { "type": "RectTransform" }, "children": [
-            { "name": "Z0", "transform": { "type": "RectTransform", "fields": { "anchoredPosition": [-5, 0], "sizeDelta": [2, 2] } } },
-            { "name": "Z1", "transform": { "type": "RectTransform", "fields": { "anchoredPosition": [0, 0], "sizeDelta": [2, 2] } } },
-            { "name": "Z2", "transform": { "type": "RectTransform", "fields": { "anchoredPosition": [5, 0], "sizeDelta": [2, 2] } } } ] } ] } ] } ] })";
-
-// In order and released: success. First then third: failure and the writing is wiped. Back into
-// the first after the second changes nothing. Only the first two: failure.
-TEST_F(BoardTest, WritingBoardChecksZoneOrder) {
-    Node* board = Load(kWritingBoard);
-    auto pen = std::make_shared<Texture>(4, 4, Color::White());
-    auto penMat = std::make_shared<Material>();
-    auto canvasMat = std::make_shared<Material>();
-    auto* p = board->AddComponent<Painter>();
-    p->penMat = penMat.get();
-    p->canvasMat = canvasMat.get();
-    p->m_isUiCanvas = true;
-    p->paintType = Painter::PaintType::DrawLine;
-    p->Init();
-    auto* d = board->AddComponent<DrawController>();
-    d->painterCanvas = p;
-    d->drawImage = pen.get();
-    d->number = 2;
-    Frames(2);
-    ASSERT_EQ(d->ways.size(), 3u);
-    auto stroke = [&](std::vector<float> xs) {
-        Press({xs[0], 0});
-        for (float x : xs) MoveTo({x, 0}, {x, 0}, 1);
-        Release({xs.back(), 0});
+// What reaching a point paints, by DrawMode: Scribble goes through the overlay layer of a
+// ScribbleOverlay painter (the picture where the stroke went, the overlay cleared again); the
+// other modes paint the paint layer directly.
+TEST_F(ScribbleTest, TracedPointsPaintByMode) {
+    struct Case { DrawModeType mode; Painter::PaintType type; uint32_t expect; };
+    const Case cases[] = {
+        {DrawModeType::Scribble, Painter::PaintType::ScribbleOverlay, 0x00FF00FFu},
+        {DrawModeType::Line, Painter::PaintType::DrawLine, 0xFF0000FFu},
+        {DrawModeType::Earse, Painter::PaintType::DrawLine, 0xFF0000FFu},
     };
-    stroke({-6.5f, -5, -2.5f, 0, -5, 2.5f, 5});
-    EXPECT_EQ(tips, (std::vector<std::string>{"书写<2>成功"}));
-    stroke({-6.5f, -5, 5});
-    EXPECT_EQ(tips.back(), "书写<2>失败");
-    int painted = 0;
-    for (int y = 0; y < p->m_rt->Height(); ++y)
-        for (int x = 0; x < p->m_rt->Width(); ++x) painted += (p->m_rt->Pixels().At(x, y) & 0xFF) > 0;
-    EXPECT_EQ(painted, 0);
-    stroke({-5, 0});
-    EXPECT_EQ(tips.back(), "书写<2>失败");
-    EXPECT_EQ(tips.size(), 3u);
-}
-
-// Erase board: after half of the check points are scratched the bar is 150 wide and the text
-// reads "Progress:50%"; the reset brings the cover back and the bar to 0.
-TEST_F(BoardTest, EraseBoardProgressBar) {
-    Node* n = Node::Create("Earse");
-    auto* painter = n->AddComponent<RenderTexturePainter>();
-    auto pen = std::make_shared<Texture>(200, 200, Color::White());
-    auto data = std::make_shared<ScribbleCheckData>();
-    data->checkPoints = {{-3, 0}, {-1, 0}, {1, 0}, {3, 0}};
-    auto* checker = n->AddComponent<PaintCompleteChecker>();
-    checker->checkData = data.get();
-    Node* bar = Node::Create("Bar");
-    auto* barRect = bar->UseTransform<RectTransform>();
-    Node* label = Node::Create("Label");
-    auto* text = label->AddComponent<Text>();
-    auto* e = n->AddComponent<EarseController>();
-    e->proBar = barRect;
-    e->proTex = text;
-    Frames(1);
-    painter->SetPenTex(pen.get());
-    checker->Reset();
-    e->OnClickReset();
-    EXPECT_EQ(text->GetText(), "Progress:0%");
-    Press({-3.5f, 0});
-    MoveTo({-3.5f, 0}, {-0.6f, 0}, 3);
-    Release({-0.6f, 0});
-    EXPECT_FLOAT_EQ(checker->Progress(), 0.5f);
-    EXPECT_FLOAT_EQ(barRect->GetSizeDelta().x, 150);
-    EXPECT_EQ(text->GetText(), "Progress:50%");
-    e->OnClickReset();
-    EXPECT_EQ(checker->Progress(), 0);
-    EXPECT_EQ(barRect->GetSizeDelta().x, 0);
-}
-
-// Layer-and-bake board: a stroke drawn over itself reaches the picture with one transparency
-// everywhere (the layer keeps full alpha; the bake material carries penAlpha).
-TEST_F(BoardTest, BakedStrokeHasOneTransparency) {
-    Node* n = Node::Create("Bake");
-    auto* rect = n->UseTransform<RectTransform>();
-    rect->SetSizeDelta({64, 64});
-    n->GetTransform()->SetPosition({200, 100, 0});  // local units = screen pixels around (200, 100)
-    auto* raw = n->AddComponent<RawImage>();
-    auto picture = std::make_shared<Texture>(64, 64, Color::White());
-    raw->SetTexture(picture.get());
     auto pen = std::make_shared<Texture>(8, 8, Color::White());
-    auto penMat = std::make_shared<Material>();
+    auto picture = std::make_shared<Texture>(256, 256, Color(0, 1, 0, 1));
+    for (const Case& c : cases) {
+        heard.clear();
+        ScribbleDrawBhv* s = Tracer({{{-0.5f, 0}, {0, 0}, {0.5f, 0}}});
+        auto penMat = std::make_shared<Material>(), canvasMat = std::make_shared<Material>(), canvas2 = std::make_shared<Material>();
+        penMat->SetMainTexture(pen.get());
+        auto* p = Node::Create("Painter")->AddComponent<Painter>();
+        p->penMat = penMat.get();
+        p->canvasMat = canvasMat.get();
+        p->canvasMat2 = canvas2.get();
+        p->paintType = c.type;
+        p->m_penColor = Color(1, 0, 0, 1);
+        p->SetSourceTex(picture.get());
+        p->Init();
+        s->painter = p;
+        s->DrawMode = c.mode;
+        Press({-0.5f, 0});
+        Hold({0, 0});
+        Hold({0.5f, 0});
+        Release({0.5f, 0});
+        EXPECT_EQ(heard, (std::vector<std::string>{"step 0", "win"})) << static_cast<int>(c.mode);
+        // Points at -0.5, 0 and 0.5 units: pixels 78, 128 and 178 of row 128.
+        for (int x : {78, 128, 178}) EXPECT_EQ(p->m_rt->Pixels().At(x, 128), c.expect) << static_cast<int>(c.mode) << " " << x;
+        if (p->m_rt2) {
+            EXPECT_EQ(p->m_rt2->Pixels().At(128, 128) & 0xFF, 0u);
+        }
+    }
+}
+
+// Free mode without cover ways paints wherever the pointer goes (a colouring painter then shows
+// the picture there); the release calls the end callback and ends the painter's stroke, and
+// nothing is judged.
+TEST_F(ScribbleTest, FreeModePaintsUnderThePointer) {
+    Node* root = Node::Create("Free");
+    auto* s = root->AddComponent<ScribbleDrawBhv>();
+    s->FreeScribble = true;
+    auto pen = std::make_shared<Texture>(8, 8, Color::White());
+    auto penMat = std::make_shared<Material>(), canvasMat = std::make_shared<Material>();
     penMat->SetMainTexture(pen.get());
-    auto canvasMat = std::make_shared<Material>();
-    auto bakeMat = std::make_shared<Material>();
-    Node* layer = Node::Create("Layer", n->GetTransform());  // the painter over the picture
-    layer->UseTransform<RectTransform>()->SetSizeDelta({64, 64});
-    layer->AddComponent<RawImage>();
-    auto* p = layer->AddComponent<Painter>();
+    canvasMat->SetColor("_Color", Color(1, 1, 1, 0));
+    auto picture = std::make_shared<Texture>(256, 256, Color(1, 0.5f, 0, 1));
+    Node* pn = Node::Create("Painter");
+    pn->AddComponent<SpriteRenderer>();
+    auto* p = pn->AddComponent<Painter>();
     p->penMat = penMat.get();
     p->canvasMat = canvasMat.get();
-    p->m_isUiCanvas = true;
-    p->paintType = Painter::PaintType::DrawLine;
-    p->m_renderTexWidth = p->m_renderTexHeight = 64;
+    p->SetSourceTex(picture.get());
     p->Init();
-    auto* board = n->AddComponent<PainterCanva2Controller2>();
-    board->rawImg = raw;
-    board->painterCanvas = p;
-    board->drawOtherRtMat = bakeMat.get();
-    board->penAlpha = 0.5f;
-    board->penColor = Color(1, 0, 0, 0.3f);  // its alpha is forced to 1
-    Frames(1);
-    ASSERT_TRUE(board->_rt);
-    EXPECT_EQ(raw->GetTexture(), board->_rt.Get());
-    Input::InjectMouseButton(0, true, {185, 100});
-    Frames(1);
-    for (float x : {195.f, 205.f, 215.f, 205.f, 195.f, 200.f}) {
-        Input::InjectMouseMove({x, 100});
-        Frames(1);
-    }
-    Input::InjectMouseButton(0, false, {200, 100});
-    Frames(1);
-    const Bitmap& baked = board->_rt->Pixels();
-    // Pixel (x, y) of the picture is local (x - 32, 32 - y): screen (168 + x, 132 - y).
-    const uint32_t once = baked.At(18, 32), crossed = baked.At(42, 32);
-    EXPECT_EQ(once, crossed);
-    EXPECT_EQ(once >> 24, 0xFFu);              // red stays full
-    EXPECT_NEAR((once >> 16) & 0xFF, 128, 2);  // green and blue halved: half transparent red
-    EXPECT_EQ(baked.At(32, 5), 0xFFFFFFFFu);   // untouched picture
-    EXPECT_EQ(p->m_rt->Pixels().At(42, 32) & 0xFF, 0u);  // the layer is cleared after the bake
+    s->painter = p;
+    s->DrawMode = DrawModeType::Line;
+    s->ActivePainter(nullptr, nullptr, nullptr, [this] { heard.push_back("end"); }, [this] { heard.push_back("fail"); }, nullptr, "");
+    Press({-0.5f, 0});
+    EXPECT_TRUE(s->_mouseIsDown);
+    EXPECT_TRUE(HasLine("EnterSetDrawBegin"));
+    MoveTo({-0.5f, 0}, {0.5f, 0}, 4);
+    Release({0.5f, 0});
+    EXPECT_EQ(heard, (std::vector<std::string>{"end"}));
+    EXPECT_FALSE(s->_mouseIsDown);
+    EXPECT_FALSE(p->m_isDrawing);
+    // World -0.5 .. 0.5 is pixels 78 .. 178 of the 256-px layer on row 128.
+    EXPECT_GT(p->m_rt->Pixels().At(128, 128) & 0xFF, 200u);
+    EXPECT_EQ(pn->GetComponent<SpriteRenderer>()->GetSprite()->GetTexture(), p->DisplayTexture());
+    EXPECT_EQ(p->DisplayTexture()->Pixels().At(128, 128), 0xFF8000FFu);
+    EXPECT_EQ(p->DisplayTexture()->Pixels().At(128, 150) & 0xFF, 0u);
 }
 
 }  // namespace
