@@ -152,6 +152,14 @@ bool App::Start() {
     if (!Presentation::Start(po, &presentError)) {
         return false;  // the presentation wrote why
     }
+    if (InputReplay* replay = Presentation::Replay(); replay && !Log::Enabled(LogLevel::Info)) {
+        for (const auto& e : replay->Entries())
+            if (e.kind == InputReplay::Kind::Wait) {
+                Log::Warning("sprout: the input replay waits for log lines (line " + std::to_string(e.line) + ": \"" + e.text +
+                             "\"), which --log-level " + options_.logLevel + " leaves out; it may never go on");
+                break;
+            }
+    }
     if (options_.errorOverlay == 1 || (options_.errorOverlay < 0 && !options_.headless))
         if (RenderSystem* render = Presentation::Render()) ErrorOverlay::Install(*render);
     InstallPhysics(World::Get());
@@ -172,9 +180,11 @@ bool App::Start() {
     AudioBackendKind audio = options_.headless ? AudioBackendKind::Silent : AudioBackendKind::Auto;
     if (options_.audioGiven) audio = options_.audio;
     AudioSystem::Install(World::Get(), audio);
-    Log::Info(std::string("sprout: sound on the ") + AudioSystem::Get().Backend().Name() + " backend");
+    if (options_.audioGiven) Log::Info(std::string("sprout: sound on the ") + AudioSystem::Get().Backend().Name() + " backend");
     if (options_.headless) World::Get().SetClock(std::make_unique<VirtualClock>(1.0 / options_.fps));
     else World::Get().SetClock(std::make_unique<RealClock>());
+    // The replay counts from the first frame of this clock, not of the one the world began with.
+    if (InputReplay* replay = Presentation::Replay()) replay->Start();
     assets_ = std::make_unique<AssetFolder>(options_.assetsDir);
     shots_ = std::make_unique<ReplayShots>(options_.shotsDir, options_.goldenDir, options_.tolerance);
 

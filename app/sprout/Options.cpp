@@ -67,6 +67,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return true;
         };
         std::string v;
+        // A whole number from lo to hi as the flag's value.
+        auto whole = [&](long lo, long hi, int& out) {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || !end || *end || n < lo || n > hi) {
+                error = a + " takes a whole number between " + std::to_string(lo) + " and " + std::to_string(hi) + ", not '" + v + "'";
+                return false;
+            }
+            out = static_cast<int>(n);
+            return true;
+        };
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -125,14 +137,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--golden") {
             if (!value(o.goldenDir)) return std::nullopt;
         } else if (a == "--tolerance") {
-            if (!value(v)) return std::nullopt;
-            char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || !end || *end || n < 0 || n > 255) {
-                error = "--tolerance takes a whole number between 0 and 255, not '" + v + "'";
-                return std::nullopt;
-            }
-            o.tolerance = static_cast<int>(n);
+            if (!whole(0, 255, o.tolerance)) return std::nullopt;
         } else if (a == "--compare") {
             if (i + 2 >= args.size()) {
                 error = "--compare needs two pictures";
@@ -159,23 +164,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
             o.audioGiven = true;
         } else if (a == "--render-threads") {
-            if (!value(v)) return std::nullopt;
-            char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (!end || *end || n < 1 || n > 64) {
-                error = "--render-threads takes a whole number between 1 and 64, not '" + v + "'";
-                return std::nullopt;
-            }
-            o.render.threads = static_cast<int>(n);
+            if (!whole(1, 64, o.render.threads)) return std::nullopt;
         } else if (a == "--width" || a == "--height") {
-            if (!value(v)) return std::nullopt;
-            char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (!end || *end || n < 16 || n > 8192) {
-                error = a + " takes a whole number between 16 and 8192, not '" + v + "'";
-                return std::nullopt;
-            }
-            (a == "--width" ? o.width : o.height) = static_cast<int>(n);
+            if (!whole(16, 8192, a == "--width" ? o.width : o.height)) return std::nullopt;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;

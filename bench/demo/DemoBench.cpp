@@ -92,7 +92,7 @@ int main() {
         int after = 0;
         std::string last;
         int inScene = 0;
-        for (int f = 0; f < 6000 && !engine::World::Get().QuitRequested(); ++f) {
+        for (int f = 0; f < 20000 && !engine::World::Get().QuitRequested(); ++f) {
             std::string scene = watch.Scene();
             if (scene != last) inScene = 0;
             last = scene;
@@ -111,7 +111,7 @@ int main() {
     std::printf("demo frames headless %dx%d, median per scene:\n", sprout_bench::kWidth, sprout_bench::kHeight);
     for (auto& [scene, times] : frames) {
         double m = Median(times);
-        std::printf("  %-12s %7.3f ms (%zu frames)\n", scene.c_str(), m, times.size());
+        std::printf("  %-16s %7.3f ms (%zu frames)\n", scene.c_str(), m, times.size());
         if (m > busiestMs) busiestMs = m, busiest = scene;
     }
 

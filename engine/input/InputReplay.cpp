@@ -50,6 +50,8 @@ bool ReadInt(std::string_view s, int64_t& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
+constexpr std::string_view kReplayLinePrefix = "input replay line ";
+
 // A shot's name becomes a file name: plain characters only, no folders, no hidden files.
 bool ReplayShotNameOk(std::string_view name) {
     if (name.empty() || name.size() > 64 || name.front() == '.') return false;
@@ -83,6 +85,8 @@ struct InputReplay::Watch {
     }
     void Line(std::string_view line) {
         std::lock_guard lock(mutex);
+        // The replay's own lines name the text; they do not count.
+        if (line.rfind(kReplayLinePrefix, 0) == 0) return;
         if (!text.empty() && line.find(text) != std::string_view::npos) {
             seen = true;
             seenAt = frameTime;

@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "app/sprout/App.h"
 #include "app/sprout/LiveReload.h"
@@ -280,6 +283,33 @@ TEST_F(AppRun, ReplayShotsAreWrittenAndComparedWithGoldenPictures) {
         EXPECT_TRUE(log_->Contains(c.fragment)) << c.what;
         EXPECT_TRUE(log_->Contains("shot first matches")) << c.what;
     }
+    // Updating writes the golden pictures the runs then match.
+    std::filesystem::remove_all(dir_.File("golden"));
+    setenv("SPROUT_UPDATE_GOLDENS", "1", 1);
+    log_->Clear();
+    EXPECT_EQ(run(dir_.File("golden"), 10, "replay.txt"), 0);
+    unsetenv("SPROUT_UPDATE_GOLDENS");
+    EXPECT_EQ(log_->Count("replay: golden written: " + dir_.File("golden")), 2u);
+    log_->Clear();
+    EXPECT_EQ(run(dir_.File("golden"), 10, "replay.txt"), 0);
+    EXPECT_EQ(log_->Count("matches"), 2u);
+}
+
+// Replay times count from the run's first frame however long the start took: the world's
+// clock is replaced at start, and the replay counts on the new one.
+TEST_F(AppRun, ReplayCountsFromTheFirstFrameOfTheRun) {
+    Write("Main.scene.json", kScriptScene);
+    Write("scripts/main.lua", "function start() print('scene: up') end\n");
+    dir_.Write("replay.txt", "0 wait scene: up\n");
+    auto o = Base();
+    o.frames = 3;
+    o.input = dir_.File("replay.txt");
+    engine::World::Reset();
+    engine::World::Get();  // a world whose clock starts now...
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));  // ...and a slow start after it
+    sprout::App app(o);
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_TRUE(log_->Contains("input replay line 1: \"scene: up\" at 0.02 s"));
 }
 
 TEST_F(AppRun, MissingPictureDrawsTheCheckerboard) {

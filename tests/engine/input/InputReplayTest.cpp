@@ -202,3 +202,17 @@ TEST(InputReplayTest, WaitHoldsUntilTheLogLineAndRestartsTheClock) {
         EXPECT_TRUE(w.replay.Finished()) << c.what;
     }
 }
+
+// A wait whose line never comes says so once, after half a minute of game time.
+TEST(InputReplayTest, AWaitThatNeverEndsIsReportedOnce) {
+    auto log = std::make_shared<CaptureSink>();
+    Log::AddSink(log);
+    {
+        ReplayWorld w("\n0.5 wait level: ready\n1 key down Space\n");
+        for (int f = 1; f <= 400; ++f) World::Get().Frame();
+        EXPECT_TRUE(w.replay.Waiting());
+        EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+    }
+    Log::RemoveSink(log);
+    EXPECT_EQ(log->Count("input replay line 2: still waiting for \"level: ready\" after 30 s"), 1u);
+}
