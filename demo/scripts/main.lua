@@ -44,6 +44,9 @@ local function OpenColour() OpenLevelFrom("demo/colour", "Colour", "colour level
 -- The counting level: count the pictures, answer on the digit keypad.
 local function OpenCount() OpenLevelFrom("demo/count", "Count", "count level") end
 
+-- The story: Pip walks in, talks and waves goodbye (a timeline with captions and voice).
+local function OpenStory() OpenLevelFrom("demo/story", "Story", "story level") end
+
 -- The mini-game scenes: "maze" (lead the ducks home), "swipe" (swipe across every dot).
 local minigames = { maze = "Maze", swipe = "Swipe" }
 local function OpenMinigame(name)
@@ -56,15 +59,21 @@ local function CloseFinish()
     FinishUi.isFinish = false
 end
 
-local function BackToHall()
+-- Closes the result panel and the level, and frees the level's bundle.
+local function CloseLevel()
     CloseFinish()
     if level then
         LuaCall.DestroyNode(level)
         level = nil
+        AudioManager.Instance:StopMusic()
         ResMgr.UnloadBundle(levelBundle)
         LuaCall.FreeScene()
         print("main: " .. levelLabel .. " freed")
     end
+end
+
+local function BackToHall()
+    CloseLevel()
     OpenHall()
 end
 
@@ -79,6 +88,7 @@ local levels = {
     { name = "swipe", title = "Dots", open = function() OpenMinigame("swipe") end, slot = 4 },
     { name = "colour", title = "Colour", open = OpenColour, slot = 5 },
     { name = "count", title = "Count", open = OpenCount, slot = 6 },
+    { name = "story", title = "Story", open = OpenStory, slot = 7 },
     { name = "snake", title = "Snake", open = function() OpenLevelFrom("demo/snake", "Snake", "snake level") end, slot = 8 },
     { name = "bubbles", title = "Bubbles", open = function() OpenLevelFrom("demo/bubbles", "Bubbles", "bubbles level") end, slot = 9 },
     { name = "slingshot", title = "Slingshot", slot = 10,
@@ -121,7 +131,13 @@ local function FinishLevel(stars)
     finish = LuaCall.CreateFromTemplate("demo/hall", "Finish")
     FinishUi.MyScore = stars
     FinishUi.isFinish = true
-    print(string.format("finish: %d stars", stars))
+    Demo.Fanfare()
+    print(string.format("finish: %d stars (game time %.1f s)", stars, LuaCall.GetTime()))
+    -- The panel's pictures follow the language once it is live.
+    local panel = finish
+    LuaCall.DelayCall(0.2, function()
+        if panel == finish and panel then print("finish: banner " .. Demo.PictureOf(panel:Find("Panel/Title"))) end
+    end)
 end
 
 local function OnUpdated()
@@ -154,12 +170,14 @@ function start()
         if index == 0 then
             BackToHall()
         else
-            BackToHall()
+            -- Again: straight into the same level, without the hall in between.
+            CloseLevel()
             Demo.OpenLevelAt(Demo.current or 1)
         end
     end)
     LevelScenes.SetReloader(function() LevelScenes.LoadScene(1) end)
     Demo.OpenCount = OpenCount
+    Demo.OpenStory = OpenStory
     LuaCall.SetText(Label, "", "Loading…")
     SetProgress(0)
     LuaCall.StartUpdateBundle(transform, Demo.set, OnUpdated, OnFailed)

@@ -1,14 +1,16 @@
 -- Counting level: count the pictures and answer on the digit keypad. Round one shows three
--- apples, round two four ducklings. A right answer is praised (a voice, a star, a burst of stars)
--- and the next round follows; a wrong one is gently corrected (a voice, and the answer slot
--- clears for another try). After the last round the level goes back to the hall.
+-- apples, round two four ducklings. A right answer is praised (its own voice line, a star of
+-- the round, the shared praise's star and burst) and the next round follows; a wrong one is
+-- gently corrected (a voice, a soft tone, and the answer slot clears for another try). After
+-- the last round the level ends on the result panel: three stars, one less for each wrong
+-- answer (at least one).
 local kVoices = "demo/count"
 local rounds = {
     { group = Round1, answer = "3", en = "How many apples?", cn = "有几个苹果？" },
     { group = Round2, answer = "4", en = "How many ducklings?", cn = "有几只小鸭子？" },
 }
 local stars = { Stars:Find("Star0"), Stars:Find("Star1") }
-local round, busy = 1, false
+local round, busy, wrong = 1, false, 0
 local keypad
 
 local function Cn() return LuaCall.GetLanguage() == "CN" end
@@ -36,14 +38,16 @@ local function Right()
     LuaCall.SetActive(stars[round], true)
     DoTw.DoScale(stars[round], 0, 1, 0.3)
     LuaCall.GenStart(Burst, nil)
+    Demo.Praise(stars[round], { voice = false })
     LuaCall.DelayCall(1.5, function()
         keypad:BackSpace()
         if round < #rounds then
             round = round + 1
             ShowRound()
         else
-            print("count: won " .. #rounds .. " stars")
-            Demo.BackToHall()
+            local won = math.max(1, 3 - wrong)
+            print("count: won " .. won .. " stars")
+            Demo.FinishLevel(won)
         end
     end)
 end
@@ -51,7 +55,9 @@ end
 local function Wrong(answer)
     busy = true
     print("count: wrong " .. answer)
+    wrong = wrong + 1
     Say("again")
+    Demo.Correct(Hint, { voice = false })
     LuaCall.SetText(Hint, "", Cn() and "再数一数！" or "Count again!")
     LuaCall.DelayCall(0.8, function()
         keypad:BackSpace()
@@ -62,7 +68,7 @@ local function Wrong(answer)
 end
 
 function awake()
-    LuaCall.SetBtnText(Back, Cn() and "返回" or "Back")
+    LuaCall.SetBtnText(Back, GetLang("back"))
     LuaCall.RegOnClick(Back, function() Demo.BackToHall() end)
     keypad = Keypad.gameObject:GetComponent("FigureInput")
     keypad:SetAction(function(answer)
@@ -70,6 +76,10 @@ function awake()
         if answer == rounds[round].answer then Right() else Wrong(answer) end
     end)
     ShowRound()
+end
+
+function start()
+    Demo.StartLevel("count", Hint)
 end
 
 function ondestroy()

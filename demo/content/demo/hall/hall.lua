@@ -25,11 +25,15 @@ local function ShowSlots()
         map:SetLevelBtnActive(i, entry ~= nil)
         if entry then
             local node = Map:Find(string.format("Content/Page%d/Level%d", i // 3, i))
-            LuaCall.SetText(node, "Font", entry.title)
+            -- The title in the current language, or the level's own when the texts have none.
+            local key = "title_" .. entry.name
+            local title = GetLang(key)
+            LuaCall.SetText(node, "Font", (title ~= key and title) or entry.title)
             local stars = Demo.StarsOf(entry.name)
             for k = 1, 3 do
+                -- Earned stars in their own gold, the others as grey shadows.
                 local star = node:Find("S" .. k).gameObject:GetComponent("Image")
-                star.color = k <= stars and Color(0.98, 0.75, 0.2, 1) or Color(0.8, 0.8, 0.8, 1)
+                star.color = k <= stars and Color(1, 1, 1, 1) or Color(0.35, 0.3, 0.25, 0.45)
             end
             print(string.format("hall: %s stars %d", entry.name, stars))
         end
@@ -58,7 +62,8 @@ function awake()
     LuaCall.SetOptEvent(Lang, "PointClick", function()
         local next = LuaCall.GetLanguage() == "CN" and "EN" or "CN"
         LuaCall.SetLanguage(next)
-        print("hall: language " .. next .. " title " .. LuaCall.GetText(Title, ""))
+        print("hall: language " .. next .. " title " .. LuaCall.GetText(Title, "") .. ", button " .. Demo.PictureOf(Lang))
+        ShowSlots()
         Greet()
     end, false)
 end

@@ -1,34 +1,40 @@
 -- Sorting level: drag each fruit into the fruit basket and each toy into the toy box. A drop
--- on the other container is wrong: the item shakes and springs back home. When all four are
--- sorted the level is won and goes back to the hall.
+-- on the other container is wrong: the item shakes and springs back home, with a gentle "try
+-- again". A right drop is praised. When all four are sorted the level ends on the result panel
+-- with three stars, one less for each wrong drop (at least one).
 local items = {
     { node = Apple, name = "Apple", right = FruitBasket, wrong = ToyBox },
     { node = Pear, name = "Pear", right = FruitBasket, wrong = ToyBox },
     { node = Ball, name = "Ball", right = ToyBox, wrong = FruitBasket },
     { node = Block, name = "Block", right = ToyBox, wrong = FruitBasket },
 }
-local sorted = 0
+local sorted, wrong = 0, 0
 
 local function Won()
-    print("sort: won")
-    LuaCall.SetText(Hint, "", "Well done!")
-    LuaCall.DelayCall(1.0, function() Demo.BackToHall() end)
+    local stars = math.max(1, 3 - wrong)
+    print("sort: won " .. stars .. " stars")
+    LuaCall.SetText(Hint, "", GetLang("well_done"))
+    LuaCall.DelayCall(1.0, function() Demo.FinishLevel(stars) end)
 end
 
 function awake()
-    LuaCall.SetText(Hint, "", "Fruit in the basket, toys in the box")
+    LuaCall.SetText(Hint, "", GetLang("sort_hint"))
     for _, it in ipairs(items) do
         LuaCall.SetDragEnable(it.node, true)
         LuaCall.SetTriggerArea(it.node, it.right, function()
             print("sort: right " .. it.name)
             -- Sorted items stay in their container and can no longer be picked up.
             LuaCall.SetDragEnable(it.node, false)
+            Demo.Praise(it.node)
             sorted = sorted + 1
             if sorted == #items then Won() end
         end, true, true)
         LuaCall.SetWrongArea(it.node, it.wrong, function()
             print("sort: wrong " .. it.name)
-            -- The controller returns the item with a shake; look at it mid-shake.
+            wrong = wrong + 1
+            -- The controller returns the item with a shake of its own.
+            Demo.Correct(nil)
+            -- Look at it mid-shake.
             LuaCall.DelayCall(0.05, function()
                 local z = it.node.localEulerAngles.z
                 if z > 180 then z = z - 360 end
@@ -36,6 +42,11 @@ function awake()
             end)
         end, false)
     end
+end
+
+function start()
+    LuaCall.RegOnClick(Back, function() Demo.BackToHall() end)
+    Demo.StartLevel("sort", Hint)
 end
 
 function ondestroy()

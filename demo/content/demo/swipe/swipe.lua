@@ -1,17 +1,28 @@
--- Swipe level: one swipe across every dot; each dot the finger passes is counted, and when none
--- is left the level is won.
+-- Swipe level: one swipe across every dot; each dot the finger passes fades away, and when none
+-- is left the level is won and ends on the result panel. Lifting the finger with dots still
+-- left means another swipe: a gentle "try again", and one star less (at least one).
+local done, lifts, down, lastLeft = false, 0, false, nil
+local checker
+
 function awake()
-    LuaCall.SetText(Hint, "", "Swipe across all the dots")
-    local checker = Checker.gameObject:GetComponent("CheckPoints")
+    LuaCall.SetText(Hint, "", GetLang("swipe_hint"))
+    checker = Checker.gameObject:GetComponent("CheckPoints")
     checker:StartCheck(function()
-        print("swipe: all dots")
-        LuaCall.SetText(Hint, "", "Great swipe!")
-        LuaCall.DelayCall(1.5, function() Demo.BackToHall() end)
+        done = true
+        local stars = math.max(1, 3 - lifts)
+        print("swipe: all dots " .. stars .. " stars")
+        LuaCall.SetText(Hint, "", GetLang("swipe_won"))
+        Demo.Praise(nil)
+        LuaCall.DelayCall(1.5, function() Demo.FinishLevel(stars) end)
     end, Dots)
 end
 
+function start()
+    LuaCall.RegOnClick(Back, function() Demo.BackToHall() end)
+    Demo.StartLevel("swipe", Hint)
+end
+
 function update()
-    local checker = Checker.gameObject:GetComponent("CheckPoints")
     local left = checker:Left()
     if left ~= lastLeft then
         if lastLeft then
@@ -28,6 +39,14 @@ function update()
         end
         lastLeft = left
     end
+    -- A lift after some dots were swiped, with others still there: that swipe missed some.
+    local pressed = Input.GetMouseButton(0)
+    if down and not pressed and not done and left > 0 and left < 7 then
+        lifts = lifts + 1
+        print("swipe: lifted with " .. left .. " left")
+        Demo.Correct(nil)
+    end
+    down = pressed
 end
 
 function ondestroy()
