@@ -6,6 +6,12 @@ EventMsg.EvtOnPause = "EvtOnPause"
 EventMsg.EvtOnResume = "EvtOnResume"
 EventMsg.EvtLevelDone = "EvtLevelDone"
 EventMsg.EvtChooseLevel = "EvtChooseLevel"
+-- The snake's events (its steering, growth, clearing, start and pause).
+EventMsg.EvtCtrMove = "EvtCtrMove"
+EventMsg.EvtAddBody = "EvtAddBody"
+EventMsg.EvtClearBody = "EvtClearBody"
+EventMsg.EvtSnakeStart = "EvtSnakeStart"
+EventMsg.EvtSnakePause = "EvtSnakePause"
 
 -- The texts of the demo in both languages; nodes with FwMultiLang ask GetLang for them, scripts
 -- call GetLang too. The levels' titles on the map are "title_<level>".
