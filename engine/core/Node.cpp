@@ -335,6 +335,12 @@ Value Remap(const Value& v, const CloneMap& map) {
         for (auto& e : *list) out.push_back(Remap(e, map));
         return Value(std::move(out));
     }
+    // Records (a property's list of maps, say) hold references too.
+    if (const ValueMap* record = v.AsMap()) {
+        ValueMap out;
+        for (auto& [key, e] : *record) out.emplace(key, Remap(e, map));
+        return Value(std::move(out));
+    }
     return v;
 }
 }  // namespace

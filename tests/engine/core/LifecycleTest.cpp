@@ -18,11 +18,24 @@ public:
     std::string tag = "p";
     int counter = 0;
     Ref<Node> target;
+    Ref<Node> recordTarget;  // kept in a record: [{ "target": node }]
+    Value GetRecords() const {
+        ValueMap record;
+        record["target"] = Value(static_cast<Object*>(recordTarget.Get()));
+        return Value(ValueList{Value(std::move(record))});
+    }
+    void SetRecords(const Value& v) {
+        const ValueList* list = v.AsList();
+        const ValueMap* record = list && !list->empty() ? (*list)[0].AsMap() : nullptr;
+        auto it = record ? record->find("target") : ValueMap::const_iterator{};
+        recordTarget = Ref<Node>(record && it != record->end() ? dynamic_cast<Node*>(it->second.AsObject()) : nullptr);
+    }
     static void Reflect(TypeBuilder<Probe>& t) {
         t.Base<Component>()
             .Field("tag", &Probe::tag)
             .Field("counter", &Probe::counter)
             .Field("target", &Probe::target)
+            .Property("records", &Probe::GetRecords, &Probe::SetRecords, true)
             .Method("Ping", [](Probe* p, int n) { p->counter += n; });
     }
 
@@ -147,6 +160,7 @@ TEST_F(LifecycleTest, CloneCopiesFieldsRemapsInnerRefsAndRunsCreate) {
     p->tag = "t";
     p->counter = 7;
     p->target = inner;
+    p->recordTarget = inner;
     Probe* q = inner->AddComponent<Probe>();
     q->tag = "q";
     q->target = outside;
@@ -158,6 +172,7 @@ TEST_F(LifecycleTest, CloneCopiesFieldsRemapsInnerRefsAndRunsCreate) {
     ASSERT_NE(cp, nullptr);
     EXPECT_EQ(cp->counter, 7);
     EXPECT_EQ(cp->target.Get(), copy->Find("inner"));
+    EXPECT_EQ(cp->recordTarget.Get(), copy->Find("inner"));  // inside a record too
     EXPECT_EQ(copy->Find("inner")->GetComponent<Probe>()->target.Get(), outside);
     EXPECT_EQ(copy->GetTransform()->GetLocalPosition(), Vector3(1, 2, 3));
     EXPECT_EQ(events, (std::vector<std::string>{"t:create", "t:enable", "q:create", "q:enable"}));
