@@ -2,6 +2,11 @@
 // downloads to files, progress on the main thread, cancellation and the refused redirects.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <thread>
 
@@ -80,12 +85,20 @@ TEST_F(HttpClientTest, SilentServerTimesOut) {
     EXPECT_TRUE(r.IsNetworkError());
 }
 
-// Nothing listening: a network error, never a crash or a hang.
+// Nothing listening: a network error, never a crash or a hang. The port is held bound but not
+// listening for the whole request, so no server of a test running beside this one can take it.
 TEST_F(HttpClientTest, RefusedConnectionIsANetworkError) {
-    LoopbackServer gone;
-    std::string url = gone.Url("/x");
-    gone.Stop();
+    const int held = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(held, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(held, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::getsockname(held, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x";
     HttpResponse r = Get(url);
+    ::close(held);
     EXPECT_EQ(r.error, HttpError::Network);
     EXPECT_FALSE(r.errorText.empty());
 }
