@@ -1,6 +1,9 @@
 #include "tests/support/LoopbackServer.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -16,6 +19,7 @@ struct LoopbackServer::Impl {
     mutable std::mutex mutex;
     std::condition_variable stopped;
     bool stopping = false;
+    int heldPort = -1;  // the stopped server's port, bound but not listening
     std::map<std::string, Handler> routes;
     std::vector<LoopRequest> requests;
 
@@ -119,7 +123,10 @@ LoopbackServer::LoopbackServer(const ServerCert& cert) : impl_(std::make_unique<
     WaitUntilRunning();
 }
 
-LoopbackServer::~LoopbackServer() { Stop(); }
+LoopbackServer::~LoopbackServer() {
+    Stop();
+    if (impl_->heldPort >= 0) ::close(impl_->heldPort);
+}
 
 void LoopbackServer::WaitUntilRunning() {
     for (int i = 0; i < 5000 && !impl_->server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -134,6 +141,20 @@ void LoopbackServer::Stop() {
     impl_->stopped.notify_all();
     impl_->server->stop();
     if (impl_->thread.joinable()) impl_->thread.join();
+    // A stopped server keeps its port bound without listening, so requests to it are refused
+    // and no server of a test running beside this one can take the port and answer them.
+    const int held = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (held < 0) return;
+    const int on = 1;
+    ::setsockopt(held, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port_));
+    if (::bind(held, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+        impl_->heldPort = held;
+    else
+        ::close(held);
 }
 
 std::string LoopbackServer::Root() const {

@@ -68,6 +68,8 @@ public:
     int Hits(const std::string& path) const;
     std::vector<LoopRequest> Requests() const;
 
+    // Stops serving; the port stays taken (bound, not listening) until the server goes, so
+    // requests to it are refused rather than answered by another test's server.
     void Stop();
 
 private:
